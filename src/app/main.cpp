@@ -1,0 +1,2 @@
+// Program entry: the player of the game in the current folder.
+int main(int argc, char** argv) { return 0; }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace platform {
+
+// Game paths are relative paths as the game writes them: Shift-JIS bytes with
+// '\' (or '/') separators. They resolve under the game folder only: the text
+// is decoded first and then split (the second byte of a Shift-JIS character
+// may be 0x5C), each part is matched case-insensitively against the folder's
+// entries (listings are cached), and raw-byte names are the fallback. Absolute
+// paths and ".." that would leave the game folder are refused.
+
+// The folder the game runs in; the current folder until set.
+void SetGameFolder(const std::filesystem::path& folder);
+std::filesystem::path GameFolder();
+
+// Host path of an existing entry; nullopt when absent or refused.
+std::optional<std::filesystem::path> ResolveExisting(std::string_view gamePath);
+// Host path at which to create or replace the entry: existing parts matched as
+// above, missing ones under their UTF-8 names. nullopt when refused.
+std::optional<std::filesystem::path> ResolveForWrite(std::string_view gamePath);
+bool GamePathExists(std::string_view gamePath);
+// Creates the folder (and missing parents) under the game folder.
+bool CreateGameDirectory(std::string_view gamePath);
+// fopen on a game path: modes with 'r' resolve an existing entry, others
+// resolve for writing. nullptr when refused or it cannot be opened.
+std::FILE* OpenGameFile(std::string_view gamePath, const char* mode);
+// Drops the cached listings (after files were made or removed behind our back).
+void InvalidateGamePathCache();
+
+}  // namespace platform
