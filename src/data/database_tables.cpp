@@ -55,10 +55,18 @@ bool LoadTableFile(DataFileId id, Reader reader) {
 
 }  // namespace
 
-bool ReadLandTable(DataFile& file) { return ReadTable(file, LandTable, kMinRecordStreamBytes); }
-bool ReadSkillTable(DataFile& file) { return ReadTable(file, SkillTable, kMinRecordStreamBytes); }
-bool ReadItemTable(DataFile& file) { return ReadTable(file, ItemTable, kMinRecordStreamBytes); }
-bool ReadClassTable(DataFile& file) { return ReadTable(file, ClassTable, kMinRecordStreamBytes); }
+bool ReadLandTable(DataFile& file) {
+    return ReadTable(file, LandTable, kMinRecordStreamBytes);
+}
+bool ReadSkillTable(DataFile& file) {
+    return ReadTable(file, SkillTable, kMinRecordStreamBytes);
+}
+bool ReadItemTable(DataFile& file) {
+    return ReadTable(file, ItemTable, kMinRecordStreamBytes);
+}
+bool ReadClassTable(DataFile& file) {
+    return ReadTable(file, ClassTable, kMinRecordStreamBytes);
+}
 
 bool ReadFriendTable(DataFile& file) {
     if (!ReadTable(file, FriendTable, FriendRecord::kMinStreamBytes)) return false;

@@ -17,10 +17,10 @@ TEST_F(OldVersionTest, BlockCountsFollowTheVersionGates) {
     OldVersionWriter<FriendRecord> ally;
     OldVersionWriter<SystemRecord> system;
     const Case cases[] = {
-        {"land", 81, 7},     {"land", 82, 8},     {"item", 81, 13},    {"item", 98, 14},
-        {"item", 99, 15},    {"skill", 95, 21},   {"skill", 96, 22},   {"friend", 71, 27},
-        {"friend", 75, 28},  {"friend", 76, 30},  {"system", 70, 17},  {"system", 77, 28},
-        {"system", 90, 35},  {"system", 326, 43}, {"system", 442, 43},
+        {"land", 81, 7},    {"land", 82, 8},     {"item", 81, 13},    {"item", 98, 14},
+        {"item", 99, 15},   {"skill", 95, 21},   {"skill", 96, 22},   {"friend", 71, 27},
+        {"friend", 75, 28}, {"friend", 76, 30},  {"system", 70, 17},  {"system", 77, 28},
+        {"system", 90, 35}, {"system", 326, 43}, {"system", 442, 43},
     };
     for (const Case& c : cases) {
         std::string name = c.record;
@@ -38,7 +38,8 @@ TEST_F(OldVersionTest, MembersMissingFromAFileKeepNewRecordValues) {
     land.m_bPercent = 1;
     land.m_nChip = 9;
     LandRecord loadedLand;
-    ASSERT_TRUE(LoadFromBytes(loadedLand, FileBytes(81, [&](DataFile& f) { land.WriteStream(f, 81); })));
+    ASSERT_TRUE(
+        LoadFromBytes(loadedLand, FileBytes(81, [&](DataFile& f) { land.WriteStream(f, 81); })));
     EXPECT_EQ(loadedLand.m_bPercent, 0);
     EXPECT_EQ(loadedLand.m_nChip, 9);
 
@@ -47,7 +48,8 @@ TEST_F(OldVersionTest, MembersMissingFromAFileKeepNewRecordValues) {
     item.m_bPercent = 1;
     item.m_nHitRate = 70;
     ItemRecord loadedItem;
-    ASSERT_TRUE(LoadFromBytes(loadedItem, FileBytes(81, [&](DataFile& f) { item.WriteStream(f, 81); })));
+    ASSERT_TRUE(
+        LoadFromBytes(loadedItem, FileBytes(81, [&](DataFile& f) { item.WriteStream(f, 81); })));
     EXPECT_EQ(loadedItem.m_nMaxStack, 99);
     EXPECT_EQ(loadedItem.m_bPercent, 0);
     EXPECT_EQ(loadedItem.m_nHitRate, 70);
@@ -56,7 +58,8 @@ TEST_F(OldVersionTest, MembersMissingFromAFileKeepNewRecordValues) {
     skill.m_nLearnCutOld = 3;
     skill.m_dLearnCut = 9.5;
     SkillRecord loadedSkill;
-    ASSERT_TRUE(LoadFromBytes(loadedSkill, FileBytes(95, [&](DataFile& f) { skill.WriteStream(f, 95); })));
+    ASSERT_TRUE(
+        LoadFromBytes(loadedSkill, FileBytes(95, [&](DataFile& f) { skill.WriteStream(f, 95); })));
     EXPECT_EQ(loadedSkill.m_dLearnCut, 3.0);
 
     OldVersionWriter<FriendRecord> ally;
@@ -150,7 +153,8 @@ TEST_F(OldVersionTest, SystemRecordAppliesVersionRepairs) {
 TEST_F(OldVersionTest, SystemListsAreBroughtToTheirSizes) {
     OldVersionWriter<SystemRecord> writer;
     SystemRecord loaded;
-    ASSERT_TRUE(LoadFromBytes(loaded, SystemFile(442, writer, {{0, 0}, {}, {0}, {1, 1, 1, 1, 1, 1}, {0}})));
+    ASSERT_TRUE(
+        LoadFromBytes(loaded, SystemFile(442, writer, {{0, 0}, {}, {0}, {1, 1, 1, 1, 1, 1}, {0}})));
     EXPECT_EQ(Flags(loaded.m_CampMenu), (std::vector<int32_t>{0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
     EXPECT_EQ(loaded.m_PrepMenu.size(), 7u);
     EXPECT_EQ(Flags(loaded.m_UnitMenu), (std::vector<int32_t>{0, 1, 1, 1, 1}));
@@ -180,9 +184,7 @@ TEST_F(OldVersionTest, SystemDerivedValues) {
         double attackerActions, defenderActions;
     };
     const Case cases[] = {
-        {100, 100, 0, 3.2, 2.7},
-        {100, 100, 1, 3.2, 2.1},
-        {150, 100, 0, 3.74, 2.16},
+        {100, 100, 0, 3.2, 2.7}, {100, 100, 1, 3.2, 2.1}, {150, 100, 0, 3.74, 2.16},
         {0, 0, 1, 0.5, 0.0},  // no steps at all: only the starting gauges count
         {0, 100, 1, 0.5, 0.0},
     };
@@ -204,15 +206,17 @@ TEST_F(OldVersionTest, LoadRepairsOutOfRangeValues) {
         LandRecord loaded;
         OldVersionWriter<LandRecord> writer;
         writer.m_nMoveCost = cost;
-        ASSERT_TRUE(LoadFromBytes(loaded, FileBytes(442, [&](DataFile& f) { writer.WriteStream(f, 442); })));
+        ASSERT_TRUE(LoadFromBytes(
+            loaded, FileBytes(442, [&](DataFile& f) { writer.WriteStream(f, 442); })));
         EXPECT_EQ(loaded.m_nMoveCost, 1);
     }
 
     // Three skill categories: the class's aptitude list follows them; a
     // missing damage rate becomes 0.
     SystemData.m_SkillCategories.resize(3);
-    for (auto [stored, expected] : {std::pair{std::vector<int32_t>{1, 2, 3, 4, 5}, std::vector<int32_t>{1, 2, 3}},
-                                    std::pair{std::vector<int32_t>{1, 2}, std::vector<int32_t>{1, 2, 0}}}) {
+    for (auto [stored, expected] :
+         {std::pair{std::vector<int32_t>{1, 2, 3, 4, 5}, std::vector<int32_t>{1, 2, 3}},
+          std::pair{std::vector<int32_t>{1, 2}, std::vector<int32_t>{1, 2, 0}}}) {
         OldVersionWriter<ClassRecord> writer;
         std::string bytes = FileBytes(442, [&](DataFile& f) {
             writer.WriteStream(f, 442);
@@ -223,7 +227,8 @@ TEST_F(OldVersionTest, LoadRepairsOutOfRangeValues) {
         });
         ClassRecord loaded;
         ASSERT_TRUE(LoadFromBytes(loaded, bytes));
-        EXPECT_EQ(std::vector<int32_t>(loaded.m_Aptitude.begin(), loaded.m_Aptitude.end()), expected);
+        EXPECT_EQ(std::vector<int32_t>(loaded.m_Aptitude.begin(), loaded.m_Aptitude.end()),
+                  expected);
         EXPECT_EQ(std::vector<int32_t>(loaded.m_DamageRate.begin(), loaded.m_DamageRate.end()),
                   (std::vector<int32_t>{80, 0}));
     }
@@ -235,7 +240,8 @@ TEST_F(OldVersionTest, LoadRepairsOutOfRangeValues) {
         item.m_nAttribute = bad;
         item.m_nKind = 1;
         ItemRecord loaded;
-        ASSERT_TRUE(LoadFromBytes(loaded, FileBytes(442, [&](DataFile& f) { item.WriteStream(f, 442); })));
+        ASSERT_TRUE(
+            LoadFromBytes(loaded, FileBytes(442, [&](DataFile& f) { item.WriteStream(f, 442); })));
         EXPECT_EQ(loaded.m_nIcon, 0) << bad;
         EXPECT_EQ(loaded.m_nAttribute, 0) << bad;
         EXPECT_EQ(loaded.m_nKind, 1);

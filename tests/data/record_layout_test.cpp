@@ -126,11 +126,12 @@ TEST_F(RecordLayoutTest, SystemRecordSavesEveryBlockInFileOrder) {
     const int menuSizes[5] = {12, 7, 5, 4, 4};
     for (int menu = 0; menu < 5; ++menu) {
         expected.Int(menuSizes[menu]);
-        for (int e = 0; e < menuSizes[menu]; ++e) expected.Ints({1, menu == 0 && e == 3 ? 0 : 1, 0});
+        for (int e = 0; e < menuSizes[menu]; ++e)
+            expected.Ints({1, menu == 0 && e == 3 ? 0 : 1, 0});
     }
-    const std::pair<const char*, int> settings[8] = {{"Direct3D", 0}, {"Bgm", 1},      {"SeVolume", 0},
-                                                     {"WindowMode", 1}, {"Bpp", 0},    {"FrameRate", 60},
-                                                     {"VSync", 2},      {"TestMode", 1}};
+    const std::pair<const char*, int> settings[8] = {
+        {"Direct3D", 0}, {"Bgm", 1},        {"SeVolume", 0}, {"WindowMode", 1},
+        {"Bpp", 0},      {"FrameRate", 60}, {"VSync", 2},    {"TestMode", 1}};
     expected.Int(8);
     for (const auto& [key, value] : settings) expected.Ints({2, 0, value, 2}).Text(key).Text("");
     EXPECT_EQ(SavedStream(system), expected.Bytes());
