@@ -66,7 +66,8 @@ bool InputState::PollJoystick(int number, int retry, platform::JoystickReading& 
     }
     if (!platform::ReadJoystick(number, reading)) {
         ok = 0;
-        retryCt = retry > 0 ? 2 * retry : 0;
+        int64_t wait = retry > 0 ? 2 * static_cast<int64_t>(retry) : 0;
+        retryCt = wait > INT32_MAX ? INT32_MAX : static_cast<int>(wait);
         return false;
     }
     ok = 1;
