@@ -88,7 +88,7 @@ void EventAct::Normalize() {
 bool EventAct::Load(DataFile& file) {
     const int version = g_fileVersion;
     if (!SerialRecord::Load(file)) return false;
-    if (!ReadIntList(m_nValParam, file)) return false;
+    if (!LoadIntList(file, m_nValParam)) return false;
     if (!ReadRecordList(m_StrParams, file)) return false;
     if (version >= 84) {
         if (!ReadRecordList(m_ItemList, file)) return false;
@@ -110,9 +110,9 @@ bool EventAct::Load(DataFile& file) {
 void EventAct::Save(DataFile& file) {
     Normalize();
     SerialRecord::Save(file);
-    WriteIntList(m_nValParam, file);
-    WriteRecordList(m_StrParams, file);
-    WriteRecordList(m_ItemList, file);
+    SaveIntList(file, m_nValParam);
+    SaveVector(file, m_StrParams);
+    SaveVector(file, m_ItemList);
 }
 
 void EventPage::RegisterMembers(int nVersion) {
@@ -154,7 +154,7 @@ bool EventPage::Load(DataFile& file) {
 void EventPage::Save(DataFile& file) {
     ValidatePositionGroup();
     SerialRecord::Save(file);
-    WriteRecordList(m_Acts, file);
+    SaveVector(file, m_Acts);
 }
 
 MapEvent::MapEvent() { m_Pages.resize(1); }
@@ -180,7 +180,7 @@ bool MapEvent::Load(DataFile& file) {
 
 void MapEvent::Save(DataFile& file) {
     SerialRecord::Save(file);
-    WriteRecordList(m_Pages, file);
+    SaveVector(file, m_Pages);
 }
 
 void MapEvent::NormalizeAll() {

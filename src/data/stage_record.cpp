@@ -101,7 +101,7 @@ bool EnemyPlacement::Load(DataFile& file) {
 void EnemyPlacement::Save(DataFile& file) {
     NormalizeOrders();
     SerialRecord::Save(file);
-    WriteRecordList(m_Orders, file);
+    SaveVector(file, m_Orders);
 }
 
 // StageCondition
@@ -273,14 +273,14 @@ bool StageRecord::Load(DataFile& file) {
 void StageRecord::Save(DataFile& file) {
     Normalize();
     SerialRecord::Save(file);
-    WriteIntList(m_Tiles, file);
-    WriteRecordList(m_Groups, file);
-    WriteRecordList(m_Placements, file);
-    WriteRecordList(m_Events, file);
-    WriteRecordList(m_Events2, file);
-    WriteRecordList(m_Victory, file);
-    WriteRecordList(m_Defeat, file);
-    WriteRecordList(m_Other, file);
+    SaveIntList(file, m_Tiles);
+    SaveVector(file, m_Groups);
+    SaveVector(file, m_Placements);
+    SaveVector(file, m_Events);
+    SaveVector(file, m_Events2);
+    SaveVector(file, m_Victory);
+    SaveVector(file, m_Defeat);
+    SaveVector(file, m_Other);
 }
 
 bool LoadStageFile(std::string_view name) {

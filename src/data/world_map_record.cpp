@@ -64,7 +64,7 @@ bool MapPoint::Load(DataFile& file) {
 void MapPoint::Save(DataFile& file) {
     Normalize();
     SerialRecord::Save(file);
-    WriteRecordList(m_Entries, file);
+    SaveVector(file, m_Entries);
 }
 
 WorldMapRecord::WorldMapRecord() {
@@ -171,10 +171,10 @@ bool WorldMapRecord::Load(DataFile& file) {
 void WorldMapRecord::Save(DataFile& file) {
     Normalize();
     SerialRecord::Save(file);
-    WriteRecordList(m_Terrains, file);
-    WriteIntList(m_Tiles, file);
-    WriteRecordList(m_Points, file);
-    WriteRecordList(m_Points2, file);
+    SaveVector(file, m_Terrains);
+    SaveIntList(file, m_Tiles);
+    SaveVector(file, m_Points);
+    SaveVector(file, m_Points2);
 }
 
 MapPoint* WorldMapRecord::FindPoint(int x, int y) {
