@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/data_file.h"
 
@@ -37,6 +38,14 @@ public:
         Ints(blocks);
         Int(static_cast<int32_t>(texts.size()));
         for (std::string_view text : texts) Text(text);
+        return *this;
+    }
+
+    StreamBuilder& Record(const std::vector<int32_t>& blocks, const std::vector<std::string>& texts) {
+        Int(static_cast<int32_t>(blocks.size()));
+        for (int32_t value : blocks) Int(value);
+        Int(static_cast<int32_t>(texts.size()));
+        for (const std::string& text : texts) Text(text);
         return *this;
     }
 
