@@ -36,12 +36,16 @@ bool ReadSlot(int slot, ProgressRecord& progress, CheckedVector<FriendRecord>& p
     SaveSlotPath(path, slot);
     std::unique_ptr<DataFile> file = OpenDataRead(path);
     if (file == nullptr) return false;
-    const bool ok = progress.Load(*file) && ReadParty(*file, party);
+    const bool ok = ReadSaveFile(*file, progress, party);
     CloseDataFile(file);
     return ok;
 }
 
 }  // namespace
+
+bool ReadSaveFile(DataFile& file, ProgressRecord& progress, CheckedVector<FriendRecord>& party) {
+    return progress.Load(file) && ReadParty(file, party);
+}
 
 void SaveSlotSummary::RegisterMembers(int nVersion) {
     ClearMembers();

@@ -6,6 +6,8 @@
 #include "foundation/checked_vector.h"
 #include "foundation/serial_record.h"
 
+class DataFile;
+class FriendRecord;
 class ProgressRecord;
 
 // What the save lists show of one slot.
@@ -34,6 +36,10 @@ bool SaveGame(int slot);
 // Reads the slot into Progress and PartyRoster; 1, or 0 when the file cannot
 // be opened or read whole, and then neither is changed.
 int LoadGame(int slot);
+
+// The save file's payload from an open file (head read): the progress
+// record, then the party, which always ends with exactly 64 slots.
+bool ReadSaveFile(DataFile& file, ProgressRecord& progress, CheckedVector<FriendRecord>& party);
 
 // The number as text with at least `digits` digits (never cut), leading zeros
 // or blanks, and a "-" or (when plusSign is set) "+" in front.
