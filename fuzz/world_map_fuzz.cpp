@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Every cell of a loaded map indexes its tiles and terrains.
         for (int y = 0; y < map.m_nHeight; ++y) {
             for (int x = 0; x < map.m_nWidth; ++x) {
-                map.m_Terrains.CheckedVectorAt(map.m_Tiles.CheckedVectorAt(x + (y << map.m_nRowShift)));
+                map.m_Terrains.CheckedVectorAt(
+                    map.m_Tiles.CheckedVectorAt(x + (y << map.m_nRowShift)));
             }
         }
         std::unique_ptr<DataFile> out = OpenDataWriteMemory();

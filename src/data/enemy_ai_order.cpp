@@ -15,8 +15,7 @@ void EnemyAiOrder::RegisterMembers(int nVersion) {
 void EnemyAiOrder::Normalize() {
     if (StageClampsDeferred()) return;
     if (static_cast<uint32_t>(m_nSkill) >= SkillTable.size()) m_nSkill = 0;
-    if (m_nDestGroup != -1 &&
-        static_cast<uint32_t>(m_nDestGroup) >= CurrentStage.m_Groups.size()) {
+    if (m_nDestGroup != -1 && static_cast<uint32_t>(m_nDestGroup) >= CurrentStage.m_Groups.size()) {
         m_nDestGroup = 0;
     }
 }

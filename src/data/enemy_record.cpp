@@ -16,13 +16,19 @@
 
 namespace {
 
-bool ValidSkill(int32_t id) { return id >= 0 && static_cast<size_t>(id) < SkillTable.size(); }
+bool ValidSkill(int32_t id) {
+    return id >= 0 && static_cast<size_t>(id) < SkillTable.size();
+}
 
-int32_t Wrap32(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
+int32_t Wrap32(int64_t value) {
+    return static_cast<int32_t>(static_cast<uint32_t>(value));
+}
 
 }  // namespace
 
-EnemyRecord::EnemyRecord() { EnemyRecord::Reset(); }
+EnemyRecord::EnemyRecord() {
+    EnemyRecord::Reset();
+}
 
 void EnemyRecord::Reset() {
     Clear();

@@ -44,4 +44,5 @@ bool LoadStageEnemies(CheckedVector<EnemyRecord>& owned, CheckedVector<EnemyReco
                       CheckedVector<EnemyPlacement>& placements);
 // The same from an open Enemy.dat (head read), without the message.
 bool ReadStageEnemies(DataFile& file, CheckedVector<EnemyRecord>& owned,
-                      CheckedVector<EnemyRecord*>& units, CheckedVector<EnemyPlacement>& placements);
+                      CheckedVector<EnemyRecord*>& units,
+                      CheckedVector<EnemyPlacement>& placements);

@@ -21,7 +21,9 @@ void ClampParam(CheckedVector<int32_t>& params, int index, int lo, int hi) {
     }
 }
 
-int Count(size_t size) { return static_cast<int>(size); }
+int Count(size_t size) {
+    return static_cast<int>(size);
+}
 
 void ApplyClamp(EventAct& act) {
     CheckedVector<int32_t>& p = act.m_nValParam;
@@ -56,7 +58,8 @@ void ApplyClamp(EventAct& act) {
         case 15:  // ClampCharacterParam
             ClampParam(p, 0, 1, Count(FriendTable.size()) - 1);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -157,7 +160,9 @@ void EventPage::Save(DataFile& file) {
     SaveVector(file, m_Acts);
 }
 
-MapEvent::MapEvent() { m_Pages.resize(1); }
+MapEvent::MapEvent() {
+    m_Pages.resize(1);
+}
 
 void MapEvent::RegisterMembers(int nVersion) {
     ClearMembers();

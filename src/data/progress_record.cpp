@@ -227,11 +227,17 @@ int ProgressRecord::Revive(FriendRecord* entry) {
     return 1;
 }
 
-int ProgressRecord::FindItemOfKind(int kind) { return ::FindItemOfKind(m_Inventory, kind); }
+int ProgressRecord::FindItemOfKind(int kind) {
+    return ::FindItemOfKind(m_Inventory, kind);
+}
 
-int ProgressRecord::CountItem(int itemId) const { return ::CountItem(m_Inventory, itemId); }
+int ProgressRecord::CountItem(int itemId) const {
+    return ::CountItem(m_Inventory, itemId);
+}
 
-int ProgressRecord::AddItem(int itemId, int n) { return ::AddItem(m_Inventory, itemId, n); }
+int ProgressRecord::AddItem(int itemId, int n) {
+    return ::AddItem(m_Inventory, itemId, n);
+}
 
 int ProgressRecord::FilterItems(CheckedVector<ItemSlot>& target, int kind, bool addEmptyRow) {
     FilterItemsByKind(m_Inventory, target, kind, addEmptyRow);
@@ -274,7 +280,8 @@ bool ProgressRecord::IsEntryActive(const StageEntry& entry) const {
         static_cast<size_t>(entry.m_nRequiredStage) >= m_ClearedFlags.size()) {
         return false;
     }
-    if (entry.m_nRequiredStage >= 1 && m_ClearedFlags.CheckedVectorAt(entry.m_nRequiredStage) == 0) {
+    if (entry.m_nRequiredStage >= 1 &&
+        m_ClearedFlags.CheckedVectorAt(entry.m_nRequiredStage) == 0) {
         return false;
     }
     if (entry.m_nVarIndex == 0) return true;

@@ -12,7 +12,9 @@ CheckedVector<SaveSlotSummary> SaveSlots(kSaveSlotCount);
 
 namespace {
 
-bool ValidSlot(int slot) { return slot >= 0 && slot < kSaveSlotCount; }
+bool ValidSlot(int slot) {
+    return slot >= 0 && slot < kSaveSlotCount;
+}
 
 // The party part of a save: int32 count, then that many units. The roster
 // always has 64 slots, so a longer party is a damaged file and a shorter one

@@ -34,7 +34,9 @@ bool ReadCells(CheckedVector<CellPos>& cells, DataFile& file) {
 
 }  // namespace
 
-bool StageClampsDeferred() { return g_deferClamps; }
+bool StageClampsDeferred() {
+    return g_deferClamps;
+}
 
 // PositionGroup
 
@@ -298,13 +300,21 @@ int CellIndex(int x, int y) {
     return x + (y << stage.m_nRowShift);
 }
 
-int CellIndexOf(const CellPos& cell) { return CellIndex(cell.x, cell.y); }
+int CellIndexOf(const CellPos& cell) {
+    return CellIndex(cell.x, cell.y);
+}
 
-int CellIndexOfPoint(const CellPos* cell) { return CellIndex(cell->x, cell->y); }
+int CellIndexOfPoint(const CellPos* cell) {
+    return CellIndex(cell->x, cell->y);
+}
 
-int TileAt(int x, int y) { return CurrentStage.m_Tiles.CheckedVectorAt(CellIndex(x, y)); }
+int TileAt(int x, int y) {
+    return CurrentStage.m_Tiles.CheckedVectorAt(CellIndex(x, y));
+}
 
-int TileAtPoint(const CellPos* cell) { return TileAt(cell->x, cell->y); }
+int TileAtPoint(const CellPos* cell) {
+    return TileAt(cell->x, cell->y);
+}
 
 int CellInCells(int x, int y, const CheckedVector<CellPos>& cells) {
     for (const CellPos& cell : cells) {

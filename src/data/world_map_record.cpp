@@ -45,7 +45,9 @@ bool StageEntry::HasValidIndices() const {
     return m_nVarIndex >= 0 && m_nVarIndex < kVariableCount;
 }
 
-MapPoint::MapPoint() { m_Entries.resize(1); }
+MapPoint::MapPoint() {
+    m_Entries.resize(1);
+}
 
 void MapPoint::RegisterMembers(int nVersion) {
     ClearMembers();

@@ -71,8 +71,8 @@ protected:
 TEST_F(EventRecordsTest, CurrentFileRoundTripsByteForByte) {
     CurrentStage.m_Groups.resize(4);
     const std::vector<ActSpec> acts = {
-        {1, {}, {"hello"}, {}},   {3, {2, 3, 4, 5}, {}, {}},  {9, {1}, {"a.mid"}, {}},
-        {13, {0}, {}, {3, 1}},    {0, {}, {}, {}},            {17, {}, {}, {}},
+        {1, {}, {"hello"}, {}}, {3, {2, 3, 4, 5}, {}, {}}, {9, {1}, {"a.mid"}, {}},
+        {13, {0}, {}, {3, 1}},  {0, {}, {}, {}},           {17, {}, {}, {}},
     };
     const StreamBuilder file = EventFile(442, acts, 21, 3);
     MapEvent event;
@@ -101,7 +101,8 @@ TEST_F(EventRecordsTest, OlderVersionsLoadTheirOwnLayout) {
     const Case cases[] = {{70, 0, ""}, {71, 0, "label"}, {72, 1, "label"}, {89, 1, "label"}};
     for (const Case& c : cases) {
         MapEvent event;
-        ASSERT_TRUE(LoadBytes(event, EventFile(c.version, {{1, {}, {"x"}, {}}}).bytes)) << c.version;
+        ASSERT_TRUE(LoadBytes(event, EventFile(c.version, {{1, {}, {"x"}, {}}}).bytes))
+            << c.version;
         EXPECT_EQ(event.m_nX, 4);
         EXPECT_EQ(event.m_nEventVar, 9) << c.version;
         EXPECT_EQ(event.m_bHeld, c.heldExpected) << c.version;
@@ -118,8 +119,8 @@ TEST_F(EventRecordsTest, OldCommandCodesAreRenumbered) {
         int32_t version, stored, expected;
     };
     const Case cases[] = {
-        {83, 0, 0},  {83, 1, 1},  {83, 2, 3},  {83, 7, 9},  {83, 6, 7},  {83, 15, 17},
-        {88, 7, 7},  {88, 8, 9},  {88, 16, 17}, {89, 8, 8},  {442, 17, 17},
+        {83, 0, 0}, {83, 1, 1}, {83, 2, 3},   {83, 7, 9}, {83, 6, 7},    {83, 15, 17},
+        {88, 7, 7}, {88, 8, 9}, {88, 16, 17}, {89, 8, 8}, {442, 17, 17},
     };
     for (const Case& c : cases) {
         MapEvent event;
@@ -214,9 +215,8 @@ TEST_F(EventRecordsTest, ClampsFollowTheStageAndTables) {
 TEST_F(EventRecordsTest, GroupChecksWithOneGroup) {
     CurrentStage.m_Groups.resize(1);
     MapEvent event;
-    ASSERT_TRUE(LoadBytes(event, EventFile(442, {{3, {2, 4, 0, 0}, {}, {}}, {3, {2, 0, 0, 0}, {}, {}}},
-                                           0, 5)
-                                     .bytes));
+    ASSERT_TRUE(LoadBytes(
+        event, EventFile(442, {{3, {2, 4, 0, 0}, {}, {}}, {3, {2, 0, 0, 0}, {}, {}}}, 0, 5).bytes));
     const EventPage& page = event.m_Pages.at(0);
     EXPECT_EQ(page.m_nPositionGroup, 0);
     EXPECT_EQ(page.m_Acts[0].m_nValParam[1], 0);  // 4: above the high bound 0
@@ -224,8 +224,7 @@ TEST_F(EventRecordsTest, GroupChecksWithOneGroup) {
 }
 
 TEST_F(EventRecordsTest, DamagedFilesFail) {
-    const std::string bytes =
-        EventFile(442, {{1, {}, {"text"}, {}}, {13, {1}, {}, {2, 3}}}).bytes;
+    const std::string bytes = EventFile(442, {{1, {}, {"text"}, {}}, {13, {1}, {}, {2, 3}}}).bytes;
     for (size_t cut = 4; cut < bytes.size(); ++cut) {
         MapEvent event;
         EXPECT_FALSE(LoadBytes(event, bytes.substr(0, cut))) << cut;

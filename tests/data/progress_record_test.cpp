@@ -78,9 +78,9 @@ TEST_F(ProgressRecordTest, OlderVersionsLoadTheirOwnForm) {
         bool shop, bgm;
     };
     const Case cases[] = {
-        {420, 3, 2, 2, 0, 1, true, true},   {323, 0, 2, 2, 0, 1, true, true},
-        {102, 0, 2, 2, 0, 1, false, true},  {99, 0, 2, 0, 1, 1, false, true},
-        {84, 0, 0, 0, 1, 1, false, true},   {76, 0, 0, 0, 1, 1, false, false},
+        {420, 3, 2, 2, 0, 1, true, true},  {323, 0, 2, 2, 0, 1, true, true},
+        {102, 0, 2, 2, 0, 1, false, true}, {99, 0, 2, 0, 1, 1, false, true},
+        {84, 0, 0, 0, 1, 1, false, true},  {76, 0, 0, 0, 1, 1, false, false},
     };
     for (const Case& c : cases) {
         ProgressRecord progress;
@@ -209,8 +209,8 @@ TEST_F(ProgressRecordTest, ShopGoodsRoundsMusicAndEntries) {
     };
     Progress.m_ClearedFlags[4] = 1;
     const Case cases[] = {
-        {0, 0, 0, 0, true},    {4, 0, 0, 0, true},     {5, 0, 0, 0, false},
-        {0, 3, 11, 0, true},   {0, 3, 11, 1, false},   {4, 3, 10, 4, true},
+        {0, 0, 0, 0, true},     {4, 0, 0, 0, true},    {5, 0, 0, 0, false},
+        {0, 3, 11, 0, true},    {0, 3, 11, 1, false},  {4, 3, 10, 4, true},
         {1000, 0, 0, 0, false}, {0, 256, 0, 1, false}, {0, -1, 0, 1, false},
     };
     for (const Case& c : cases) {

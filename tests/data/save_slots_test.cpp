@@ -22,8 +22,9 @@ TEST(FormatFixedWidth, Digits) {
         const char* expected;
     };
     const Case cases[] = {
-        {5, 2, 1, 0, "05"},     {5, 2, 0, 0, " 5"},     {123, 2, 1, 0, "123"},
-        {0, 3, 0, 0, "  0"},    {-7, 3, 1, 0, "-007"},  {7, 0, 1, 1, "+7"},
+        {5, 2, 1, 0, "05"},     {5, 2, 0, 0, " 5"},
+        {123, 2, 1, 0, "123"},  {0, 3, 0, 0, "  0"},
+        {-7, 3, 1, 0, "-007"},  {7, 0, 1, 1, "+7"},
         {0, 0, 1, 1, "+0"},     {-2147483647 - 1, 0, 1, 0, "-2147483648"},
         {40, 4, 0, 1, "+  40"},
     };
@@ -123,7 +124,7 @@ TEST_F(SaveSlotsTest, DamagedSavesChangeNothing) {
     const size_t partyStart = SavedBytes(Progress).size();
 
     std::string longParty = good;
-    longParty.replace(partyStart, 4, std::string("\x41\0\0\0", 4));  // 65 units
+    longParty.replace(partyStart, 4, std::string("\x41\0\0\0", 4));   // 65 units
     const std::string damaged[] = {good.substr(0, good.size() - 10),  // party cut short
                                    good.substr(0, partyStart - 3),    // progress cut short
                                    longParty};

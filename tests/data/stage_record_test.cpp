@@ -173,9 +173,12 @@ TEST_F(StageRecordTest, RefusesLayoutsThatDoNotFit) {
         int32_t width, height, stride, shift, tiles;
     };
     const Case cases[] = {
-        {"zero width", 0, 2, 1, 0, 2},        {"too wide", 1001, 1, 2048, 11, 2048},
-        {"too high", 3, 1001, 4, 2, 4004},    {"stride not 1 << shift", 3, 2, 8, 2, 16},
-        {"row longer than stride", 5, 2, 4, 2, 8}, {"too few tiles", 3, 2, 4, 2, 7},
+        {"zero width", 0, 2, 1, 0, 2},
+        {"too wide", 1001, 1, 2048, 11, 2048},
+        {"too high", 3, 1001, 4, 2, 4004},
+        {"stride not 1 << shift", 3, 2, 8, 2, 16},
+        {"row longer than stride", 5, 2, 4, 2, 8},
+        {"too few tiles", 3, 2, 4, 2, 7},
         {"too many tiles", 3, 2, 4, 2, 9},
     };
     for (const Case& c : cases) {

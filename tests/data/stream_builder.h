@@ -41,7 +41,8 @@ public:
         return *this;
     }
 
-    StreamBuilder& Record(const std::vector<int32_t>& blocks, const std::vector<std::string>& texts) {
+    StreamBuilder& Record(const std::vector<int32_t>& blocks,
+                          const std::vector<std::string>& texts) {
         Int(static_cast<int32_t>(blocks.size()));
         for (int32_t value : blocks) Int(value);
         Int(static_cast<int32_t>(texts.size()));

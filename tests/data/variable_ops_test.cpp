@@ -47,10 +47,9 @@ TEST(CompareInts, AllComparisons) {
         bool expected;
     };
     const Case cases[] = {
-        {3, 3, 0, true},  {3, 5, 0, false}, {3, 5, 1, true},  {5, 5, 1, false},
-        {5, 5, 2, true},  {4, 5, 2, false}, {5, 5, 3, true},  {6, 5, 3, false},
-        {6, 5, 4, true},  {5, 5, 4, false}, {3, 5, 5, true},  {5, 5, 5, false},
-        {3, 5, 6, false}, {3, 5, -1, false},
+        {3, 3, 0, true},  {3, 5, 0, false}, {3, 5, 1, true},  {5, 5, 1, false},  {5, 5, 2, true},
+        {4, 5, 2, false}, {5, 5, 3, true},  {6, 5, 3, false}, {6, 5, 4, true},   {5, 5, 4, false},
+        {3, 5, 5, true},  {5, 5, 5, false}, {3, 5, 6, false}, {3, 5, -1, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CompareInts(c.a, c.b, c.op), c.expected) << c.a << " " << c.b << " " << c.op;

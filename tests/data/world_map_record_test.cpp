@@ -35,8 +35,8 @@ StreamBuilder SmallMap(int32_t version, int32_t width = 3, int32_t height = 2, i
                       e.varIndex, e.varValue, e.varCompare},
                      {e.file});
         } else {
-            b.Record({e.icon, e.stage, e.needDecide, e.replayable, e.ending, e.required,
-                      e.varIndex, e.varValue, e.varCompare},
+            b.Record({e.icon, e.stage, e.needDecide, e.replayable, e.ending, e.required, e.varIndex,
+                      e.varValue, e.varCompare},
                      {e.file});
         }
     }
@@ -97,7 +97,8 @@ TEST(WorldMapRecord, RefusesLayoutsThatDoNotFit) {
     };
     for (const Case& c : cases) {
         WorldMapRecord map;
-        EXPECT_FALSE(LoadBytes(map, SmallMap(442, c.width, c.height, c.stride, c.shift, c.tiles).bytes))
+        EXPECT_FALSE(
+            LoadBytes(map, SmallMap(442, c.width, c.height, c.stride, c.shift, c.tiles).bytes))
             << c.what;
     }
 }
@@ -217,7 +218,8 @@ TEST(StageEntry, IndicesOutsideTheProgressListsAreInvalid) {
         entry.m_nStage = c.stage;
         entry.m_nRequiredStage = c.required;
         entry.m_nVarIndex = c.varIndex;
-        EXPECT_EQ(entry.HasValidIndices(), c.valid) << c.stage << " " << c.required << " " << c.varIndex;
+        EXPECT_EQ(entry.HasValidIndices(), c.valid)
+            << c.stage << " " << c.required << " " << c.varIndex;
     }
 }
 
