@@ -28,6 +28,6 @@ int ReleasePrice(const FriendRecord& unit) {
 }
 
 int CountOccupiedUnits(std::span<const FriendRecord> list) {
-    return static_cast<int>(std::count_if(list.begin(), list.end(),
-                                          [](const FriendRecord& unit) { return unit.m_nClass != 0; }));
+    return static_cast<int>(std::count_if(
+        list.begin(), list.end(), [](const FriendRecord& unit) { return unit.m_nClass != 0; }));
 }

@@ -6,8 +6,10 @@
 #include "foundation/fatal_error.h"
 #include "foundation/report_log.h"
 #include "foundation/sjis_literal.h"
+#include "foundation/text_helpers.h"
 
 #include <memory>
+#include <string>
 
 CheckedVector<LandRecord> LandTable;
 CheckedVector<SkillRecord> SkillTable;
@@ -32,8 +34,12 @@ bool ReadTable(DataFile& file, CheckedVector<T>& table, size_t minRecordBytes) {
     return !table.empty();
 }
 
+// The start-up's load error: logged, shown in the error box, and the window asked to close.
 void ReportLoadFailure(const char* path) {
-    ReportPrintfBox(SjisLiteral("%s のロードに失敗！").c_str(), path);
+    std::string text;
+    FormatString(text, SjisLiteral("%s のロードに失敗！").c_str(), path);
+    ReportPrintfAndLog("%s", text.c_str());
+    ShowErrorBox(text);
     PostMainWindowClose();
 }
 
@@ -49,10 +55,18 @@ bool LoadTableFile(DataFileId id, Reader reader) {
 
 }  // namespace
 
-bool ReadLandTable(DataFile& file) { return ReadTable(file, LandTable, kMinRecordStreamBytes); }
-bool ReadSkillTable(DataFile& file) { return ReadTable(file, SkillTable, kMinRecordStreamBytes); }
-bool ReadItemTable(DataFile& file) { return ReadTable(file, ItemTable, kMinRecordStreamBytes); }
-bool ReadClassTable(DataFile& file) { return ReadTable(file, ClassTable, kMinRecordStreamBytes); }
+bool ReadLandTable(DataFile& file) {
+    return ReadTable(file, LandTable, kMinRecordStreamBytes);
+}
+bool ReadSkillTable(DataFile& file) {
+    return ReadTable(file, SkillTable, kMinRecordStreamBytes);
+}
+bool ReadItemTable(DataFile& file) {
+    return ReadTable(file, ItemTable, kMinRecordStreamBytes);
+}
+bool ReadClassTable(DataFile& file) {
+    return ReadTable(file, ClassTable, kMinRecordStreamBytes);
+}
 
 bool ReadFriendTable(DataFile& file) {
     if (!ReadTable(file, FriendTable, FriendRecord::kMinStreamBytes)) return false;

@@ -7,7 +7,9 @@
 namespace {
 
 // A maximum stack below 1 holds one item, so that adding always keeps what it reports.
-int MaxStackOf(int itemId) { return std::max(ItemTable.CheckedVectorAt(itemId).m_nMaxStack, 1); }
+int MaxStackOf(int itemId) {
+    return std::max(ItemTable.CheckedVectorAt(itemId).m_nMaxStack, 1);
+}
 
 int32_t ClampedCount(int32_t count, int delta, int maxStack) {
     int64_t sum = int64_t{count} + delta;

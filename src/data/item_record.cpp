@@ -49,4 +49,6 @@ void ItemRecord::Save(DataFile& file) {
     SerialRecord::Save(file);
 }
 
-int ItemRecord::SellPrice() const { return PercentOf(m_nPrice, SystemData.m_nSellRate); }
+int ItemRecord::SellPrice() const {
+    return PercentOf(m_nPrice, SystemData.m_nSellRate);
+}

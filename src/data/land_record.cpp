@@ -1,6 +1,8 @@
 #include "data/land_record.h"
 
-LandRecord::LandRecord() { LandRecord::RegisterMembers(kDataVersion); }
+LandRecord::LandRecord() {
+    LandRecord::RegisterMembers(kDataVersion);
+}
 
 void LandRecord::RegisterMembers(int nVersion) {
     ClearMembers();

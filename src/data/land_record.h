@@ -18,12 +18,12 @@ public:
     void Reset();
 
     int32_t m_nId = 0;
-    int32_t m_nMoveCost = 1;    // at least 1
+    int32_t m_nMoveCost = 1;  // at least 1
     int32_t m_bImpassable = 0;
     int32_t m_nChip = 0;
-    int32_t m_bPercent = 0;     // modifiers in percent of the base values
+    int32_t m_bPercent = 0;  // modifiers in percent of the base values
     int32_t m_nModifier[9] = {};
-    int32_t m_nEffect = 0;      // 0 none, 1 battle turn limit scaled
+    int32_t m_nEffect = 0;  // 0 none, 1 battle turn limit scaled
     int32_t m_nEffectValue = 0;
     std::string m_strName;
     std::string m_strText;

@@ -21,4 +21,6 @@ CheckedVector<ItemSlot>& PartyInventory() {
     return g_pInventory != nullptr ? *g_pInventory : UnlinkedInventory();
 }
 
-int32_t PartyScoutPoints() { return g_pScoutPoints != nullptr ? *g_pScoutPoints : 0; }
+int32_t PartyScoutPoints() {
+    return g_pScoutPoints != nullptr ? *g_pScoutPoints : 0;
+}

@@ -63,10 +63,15 @@ void SkillRecord::Save(DataFile& file) {
 
 int SkillRecord::TargetSide(int userSide) const {
     switch (m_nTarget) {
-        case 0: return userSide == 1 ? 1 : 0;
-        case 1: return userSide == 1 ? 0 : 1;
-        case 2: return 2;
-        case 3: return 3;
-        default: return 0;
+        case 0:
+            return userSide == 1 ? 1 : 0;
+        case 1:
+            return userSide == 1 ? 0 : 1;
+        case 2:
+            return 2;
+        case 3:
+            return 3;
+        default:
+            return 0;
     }
 }

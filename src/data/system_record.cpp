@@ -15,8 +15,8 @@ struct IniDefault {
 };
 
 constexpr IniDefault kIniDefaults[kIniSettingCount] = {
-    {"Direct3D", 0}, {"Bgm", 1}, {"SeVolume", 0}, {"WindowMode", 1},
-    {"Bpp", 0},      {"FrameRate", 60}, {"VSync", 2}, {"TestMode", 1},
+    {"Direct3D", 0}, {"Bgm", 1},        {"SeVolume", 0}, {"WindowMode", 1},
+    {"Bpp", 0},      {"FrameRate", 60}, {"VSync", 2},    {"TestMode", 1},
 };
 
 void ResizeMenu(CheckedVector<MenuFlag>& menu, int size) {
@@ -160,11 +160,10 @@ void SystemRecord::ComputeDerived() {
     int64_t turnsD = m_nBattleTurns;
     if (m_bDefenderWaits) {
         // A starting unit without steps never acts, so the waiting defender never acts either.
-        turnsD = stepA != 0 ? int64_t{m_nBattleTurns} -
-                                  TruncateToInt((1000.0 - m_nAttackerGauge) / stepA +
-                                                0.99999999999) -
-                                  1
-                            : 0;
+        turnsD = stepA != 0
+                     ? int64_t{m_nBattleTurns} -
+                           TruncateToInt((1000.0 - m_nAttackerGauge) / stepA + 0.99999999999) - 1
+                     : 0;
     }
     m_dAttackerActions =
         static_cast<double>(int64_t{stepA} * m_nBattleTurns + m_nAttackerGauge) * 0.001;
@@ -188,7 +187,8 @@ bool SystemRecord::Load(DataFile& file) {
     if (version < 77) ResizeMenu(m_CampMenu, kCampMenuSize);
     if (version < 103) {
         ResizeMenu(m_CampMenu, kCampMenuSize);
-        for (int i = 11; i > 3; --i) m_CampMenu.CheckedVectorAt(i) = m_CampMenu.CheckedVectorAt(i - 1);
+        for (int i = 11; i > 3; --i)
+            m_CampMenu.CheckedVectorAt(i) = m_CampMenu.CheckedVectorAt(i - 1);
     }
     if (version <= 320) m_bExtraActionOnKill = 0;
     if (version < 322) m_bAutoTurnEnd = 0;

@@ -58,7 +58,9 @@ void UnitRecord::ResetUnitParts() {
     m_LearnSkills.clear();
 }
 
-void UnitRecord::Reset() { ResetUnitParts(); }
+void UnitRecord::Reset() {
+    ResetUnitParts();
+}
 
 void UnitRecord::DropStoredEventReference() {
     m_nHeldEventStored = 0;

@@ -12,7 +12,9 @@
 
 namespace {
 
-int32_t ClampStat(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, 0, kStatMax)); }
+int32_t ClampStat(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, 0, kStatMax));
+}
 
 // Whether the inventory already holds a full stack of the item, so that it cannot return there.
 bool InventoryFullOf(int itemId) {
@@ -29,7 +31,8 @@ void UnitRecord::RecomputeTotals() {
         m_Stats[k].m_nValue = ClampStat(m_Stats[k].m_nValue);
     }
     for (const ItemSlot& slot : m_Equip) {
-        const ItemRecord* item = slot.m_nItem != 0 ? &ItemTable.CheckedVectorAt(slot.m_nItem) : nullptr;
+        const ItemRecord* item =
+            slot.m_nItem != 0 ? &ItemTable.CheckedVectorAt(slot.m_nItem) : nullptr;
         for (int k = 2; k < kStatCount; ++k) {
             int32_t modifier = 0;
             if (item != nullptr) {

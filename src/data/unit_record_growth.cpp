@@ -18,7 +18,9 @@ namespace {
 // that building a unit always ends.
 constexpr int64_t kMaxRandomPlacements = 10'000'000;
 
-int32_t ClampStat(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, 0, kStatMax)); }
+int32_t ClampStat(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, 0, kStatMax));
+}
 
 void AddOne(int32_t& value) {
     if (value < std::numeric_limits<int32_t>::max()) ++value;
@@ -52,12 +54,14 @@ void UnitRecord::BuildFromClass(int randomStats, int scoutPoints, int rebuilding
             double span = static_cast<double>(int64_t{m_nEnd[k]} - m_nStart[k]);
             perLevel = TruncateToInt(span * 100 / (m_nMaxLevel - 1) + 0.5);
         }
-        for (int level = 1; level < m_nMaxLevel; ++level) m_Growth[k].CheckedVectorAt(level) = perLevel;
+        for (int level = 1; level < m_nMaxLevel; ++level)
+            m_Growth[k].CheckedVectorAt(level) = perLevel;
     }
 
     if (!rebuilding) {
         if (randomStats) {
-            int32_t drawn = RandomInRange(SystemData.m_nBonusPointsMin, SystemData.m_nBonusPointsMax);
+            int32_t drawn =
+                RandomInRange(SystemData.m_nBonusPointsMin, SystemData.m_nBonusPointsMax);
             int32_t bonus = TruncateToInt(drawn + scoutPoints * SystemData.m_dBonusPerScout);
             if (SystemData.m_bBonusCap && bonus > SystemData.m_nBonusPointsMax) {
                 bonus = SystemData.m_nBonusPointsMax;
@@ -84,7 +88,8 @@ void UnitRecord::BuildFromClass(int randomStats, int scoutPoints, int rebuilding
         if (m_bRandomSkills) {
             if (!m_bEnemy) {
                 int32_t drawn = RandomInRange(SystemData.m_nAptitudeMin, SystemData.m_nAptitudeMax);
-                int32_t points = TruncateToInt(drawn + scoutPoints * SystemData.m_dAptitudePerScout);
+                int32_t points =
+                    TruncateToInt(drawn + scoutPoints * SystemData.m_dAptitudePerScout);
                 if (SystemData.m_bAptitudeCap && points > SystemData.m_nAptitudeMax) {
                     points = SystemData.m_nAptitudeMax;
                 }
@@ -99,13 +104,15 @@ void UnitRecord::BuildFromClass(int randomStats, int scoutPoints, int rebuilding
             }
             for (size_t id = 1; id < SkillTable.size(); ++id) {
                 const SkillRecord& skill = SkillTable[id];
-                int32_t aptitude = m_Aptitude.empty() ? 0 : m_Aptitude.CheckedVectorAt(skill.m_nIcon);
+                int32_t aptitude =
+                    m_Aptitude.empty() ? 0 : m_Aptitude.CheckedVectorAt(skill.m_nIcon);
                 if (aptitude == 0) continue;
                 int64_t chance = int64_t{aptitude} * skill.m_nLearnPerPoint + skill.m_nLearnBase;
                 if (!PercentChance(ClampToInt(chance))) continue;
                 int32_t drawn = RandomInRange(skill.m_nLearnMinLevel, skill.m_nLearnMaxLevel);
                 int32_t level = TruncateToInt(drawn - aptitude * skill.m_dLearnCut);
-                m_LearnSkills.push_back(LearnableSkill(static_cast<int32_t>(id), std::max(level, 2)));
+                m_LearnSkills.push_back(
+                    LearnableSkill(static_cast<int32_t>(id), std::max(level, 2)));
             }
         }
         m_Skills.assign(SkillTable.size(), SkillSlot());
@@ -196,7 +203,8 @@ void UnitRecord::LearnSkillsUpTo(int level) {
 
 void UnitRecord::ApplyStatPercents(const int32_t percents[kStatCount]) {
     for (int k = 0; k < kStatCount; ++k) {
-        if (m_nOwnStart[k] == 0) m_Stats[k].m_nBase = ClampStat(PercentOf(m_Stats[k].m_nBase, percents[k]));
+        if (m_nOwnStart[k] == 0)
+            m_Stats[k].m_nBase = ClampStat(PercentOf(m_Stats[k].m_nBase, percents[k]));
     }
     RecomputeTotals();
 }
@@ -210,8 +218,9 @@ void UnitRecord::Relevel() {
 }
 
 int UnitRecord::CountSkills() const {
-    return static_cast<int>(std::count_if(m_Skills.begin(), m_Skills.end(),
-                                          [](const SkillSlot& slot) { return slot.m_nSkill != 0; }));
+    return static_cast<int>(
+        std::count_if(m_Skills.begin(), m_Skills.end(),
+                      [](const SkillSlot& slot) { return slot.m_nSkill != 0; }));
 }
 
 int UnitRecord::FindSkillSlot(int skillId) const {

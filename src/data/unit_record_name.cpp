@@ -11,13 +11,17 @@ namespace {
 
 constexpr size_t kMaxNameBytes = 16;
 
-bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-bool IsTrailByte(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
+bool IsLeadByte(unsigned char c) {
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+bool IsTrailByte(unsigned char c) {
+    return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC);
+}
 
 // The file as a text-mode read sees it: CR LF becomes LF, and Ctrl-Z ends the text.
 bool ReadTextFile(const char* path, std::string& text) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(platform::OpenGameFile(path, "rb"),
-                                                          &std::fclose);
+                                                         &std::fclose);
     if (!file) return false;
     std::string raw;
     char buffer[4096];
