@@ -195,3 +195,19 @@ TEST_F(WorkerThreadTest, ExceptionInTheProcedureIsReportedAndCloses) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WorkerThreadExit, RunningWorkersAreStoppedAtProgramExit) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            thGame.Start([] { RunUntilQuit(&thGame); });
+            thEvent.Start([] { RunUntilQuit(&thEvent); });
+            thGame.Suspend();
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(3), "");
+}
+
+}  // namespace
