@@ -113,7 +113,6 @@ std::unique_ptr<DataFile> OpenDataReadBytes(std::string bytes) {
 }
 
 std::unique_ptr<DataFile> OpenDataWrite(std::string_view gamePath) {
-    if (gamePath.empty()) gamePath = "err";
     auto target = platform::ResolveForWrite(gamePath);
     if (!target) return nullptr;
     auto file = std::make_unique<DataFile>(DataFile::Mode::kWriteFile);
