@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -40,7 +41,12 @@ void SdlCallback(void* user, Uint8* stream, int len) {
     for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
+std::atomic<AudioBackend> g_preferred{AudioBackend::Sdl};
+
 }  // namespace
+
+void SetPreferredAudioBackend(AudioBackend backend) { g_preferred = backend; }
+AudioBackend PreferredAudioBackend() { return g_preferred; }
 
 bool OpenAudio(AudioBackend backend) {
     Mixer& mixer = TheMixer();

@@ -23,6 +23,9 @@ public:
 // False when the SDL device cannot be opened (the output stays closed).
 // Reopening closes the previous output first.
 bool OpenAudio(AudioBackend backend);
+// The backend the game opens (Sdl unless a test or a headless run chose another).
+void SetPreferredAudioBackend(AudioBackend backend);
+AudioBackend PreferredAudioBackend();
 void CloseAudio();
 bool IsAudioOpen();
 AudioBackend CurrentAudioBackend();
