@@ -39,7 +39,8 @@ std::string MakeSong() {
         int notes = 40 * 2 * 480 / step;
         for (int i = 0; i < notes; ++i) {
             int key = t == 7 ? 36 + (i % 3) * 2 : 48 + t * 3 + (i * 5) % 12;
-            ev += Vlq(i == 0 ? 0 : 0) + static_cast<char>(0x90 | channel) + static_cast<char>(key) + '\x60';
+            ev += Vlq(i == 0 ? 0 : 0) + static_cast<char>(0x90 | channel) + static_cast<char>(key) +
+                  '\x60';
             ev += Vlq(step) + static_cast<char>(0x80 | channel) + static_cast<char>(key) + '\x00';
         }
         ev += std::string("\x00\xFF\x2F\x00", 4);

@@ -14,7 +14,8 @@ protected:
         SoundTestEnv::SetUp();
         ResetBgmNameTables();
         std::string track;
-        for (int i = 0; i < 20; ++i) track += Vlq(10) + std::string{'\x90', static_cast<char>(40 + i), '\x40'};
+        for (int i = 0; i < 20; ++i)
+            track += Vlq(10) + std::string{'\x90', static_cast<char>(40 + i), '\x40'};
         midi_ = Smf(0, 441, {track + std::string("\x00\xFF\x2F\x00", 4)});
         ogg_ = sound_fixtures::OggTone(22050, 2.0, 330);
     }

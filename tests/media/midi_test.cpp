@@ -75,12 +75,14 @@ protected:
 };
 
 TEST_F(MidiTest, MergesTracksInTimeThenTrackOrderWithStatusesWritten) {
-    std::string tempo = std::string("\x00\xFF\x51\x03\x07\xA1\x20", 7) + Vlq(7680) + "\xFF\x2F" + '\0';
+    std::string tempo =
+        std::string("\x00\xFF\x51\x03\x07\xA1\x20", 7) + Vlq(7680) + "\xFF\x2F" + '\0';
     // Running status after the first note; ends at 7000.
     std::string notes = Note(0, 60) + Vlq(0) + std::string("\x3E\x40", 2) + Vlq(480) +
                         std::string("\x40\x40", 2) + Vlq(6520) + "\xFF\x2F" + '\0';
     // A text 120 ticks after its last note, then a note 0 ticks after it.
-    std::string text = Note(0, 70) + Vlq(120) + std::string("\xFF\x01\x02hi", 5) + Note(0, 72) + kEnd;
+    std::string text =
+        Note(0, 70) + Vlq(120) + std::string("\xFF\x01\x02hi", 5) + Note(0, 72) + kEnd;
     auto midi = Make("a.mid", Smf(1, 441, {tempo, notes, text}));
     ASSERT_TRUE(midi->HasImage());
     const auto& image = *midi->Image();
@@ -132,7 +134,8 @@ TEST_F(MidiTest, RefusesBadFilesByTable) {
         {"notracks", Smf(0, 96, {}), nullptr},
         {"pastchunk", Smf(0, 96, {Note(0, 60) + std::string("\x00\x90", 2)}), nullptr},
         {"pastfile", head.substr(0, head.size() - 2), nullptr},
-        {"longvlq", Smf(0, 96, {std::string("\x81\x81\x81\x81\x01\x90\x3C\x40", 8) + kEnd}), nullptr},
+        {"longvlq", Smf(0, 96, {std::string("\x81\x81\x81\x81\x01\x90\x3C\x40", 8) + kEnd}),
+         nullptr},
         {"hugelen", Smf(0, 96, {std::string("\x00\xF0\x8F\xFF\xFF\xFF\x7F", 7) + kEnd}), nullptr},
         {"norunning", Smf(0, 96, {std::string("\x00\x3C\x40", 3) + kEnd}), nullptr},
         {"metalen", Smf(0, 96, {std::string("\x00\xFF\x01\x7F", 4) + kEnd}), nullptr},
@@ -146,7 +149,9 @@ TEST_F(MidiTest, RefusesBadFilesByTable) {
         else
             midi = Make(std::string(c.name) + ".mid", c.bytes);
         EXPECT_FALSE(midi->HasImage()) << c.name;
-        if (c.message) EXPECT_TRUE(Reported(c.message)) << c.name;
+        if (c.message) {
+            EXPECT_TRUE(Reported(c.message)) << c.name;
+        }
         midi->Restart();  // a refused file does nothing
         EXPECT_EQ(midi->State(), 0) << c.name;
     }
@@ -237,8 +242,8 @@ TEST(MidiVlq, WritesAndReadsUpToFourBytes) {
     struct Case {
         uint32_t value;
         int bytes;
-    } cases[] = {{0, 1}, {0x7F, 1}, {0x80, 2}, {0x3FFF, 2}, {0x4000, 3}, {0x1FFFFF, 3},
-                 {0x200000, 4}, {0x0FFFFFFF, 4}, {0x10000000, 0}};
+    } cases[] = {{0, 1},        {0x7F, 1},     {0x80, 2},       {0x3FFF, 2},    {0x4000, 3},
+                 {0x1FFFFF, 3}, {0x200000, 4}, {0x0FFFFFFF, 4}, {0x10000000, 0}};
     for (const auto& c : cases) {
         std::vector<uint8_t> out;
         EXPECT_EQ(WriteVlq(out, c.value), c.bytes) << c.value;

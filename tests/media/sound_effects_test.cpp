@@ -27,20 +27,24 @@ TEST_F(SoundTestEnv, WaveReaderRefusesOrAcceptsByTable) {
         const char* name;
         std::string bytes;
         bool ok;
-        uint32_t size;         // sample bytes when accepted
-        const char* message;   // reported when refused, or nullptr
+        uint32_t size;        // sample bytes when accepted
+        const char* message;  // reported when refused, or nullptr
     } cases[] = {
         {"plain", Riff(pcm + Chunk("data", Samples(64))), true, 64, nullptr},
-        {"fmt40", Riff(fmt40 + Chunk("data", Samples(64))), false, 0, "対応していない形式か、不正なwavファイルです。"},
+        {"fmt40", Riff(fmt40 + Chunk("data", Samples(64))), false, 0,
+         "対応していない形式か、不正なwavファイルです。"},
         {"float", Riff(float32 + Chunk("data", Samples(64))), false, 0, "PCM形式以外の形式です。"},
         {"cut", cut, true, 100, nullptr},
-        {"list", Riff(pcm + Chunk("LIST", "INFOabcd") + Chunk("data", Samples(10))), true, 10, nullptr},
+        {"list", Riff(pcm + Chunk("LIST", "INFOabcd") + Chunk("data", Samples(10))), true, 10,
+         nullptr},
         {"odd", Riff(pcm + Chunk("junk", "abc") + Chunk("data", Samples(5))), true, 5, nullptr},
-        {"stereo16", Riff(Chunk("fmt ", PcmFormat(2, 44100, 16)) + Chunk("data", Samples(400))), true, 400, nullptr},
+        {"stereo16", Riff(Chunk("fmt ", PcmFormat(2, 44100, 16)) + Chunk("data", Samples(400))),
+         true, 400, nullptr},
         {"notriff", "RIFX" + Le32(4) + "WAVE", false, 0, "不正なファイルです。"},
         {"nofmt", Riff(Chunk("data", Samples(8))), false, 0, nullptr},
         {"dataBeforeFmt", Riff(Chunk("data", Samples(8)) + pcm), false, 0, nullptr},
-        {"fmtPastRiff", Chunk("RIFF", "WAVEfmt " + Le32(16) + "abc"), false, 0, "対応していない形式か"},
+        {"fmtPastRiff", Chunk("RIFF", "WAVEfmt " + Le32(16) + "abc"), false, 0,
+         "対応していない形式か"},
         {"empty", "", false, 0, "不正なファイルです。"},
     };
     for (const auto& c : cases) {
@@ -49,8 +53,12 @@ TEST_F(SoundTestEnv, WaveReaderRefusesOrAcceptsByTable) {
         EXPECT_EQ(LoadWaveBytes(c.name, c.bytes, wave), c.ok) << c.name;
         EXPECT_EQ(wave.nSize, c.size) << c.name;
         EXPECT_EQ(wave.samples.size(), c.size) << c.name;
-        if (c.message) EXPECT_TRUE(Reported(c.message)) << c.name;
-        if (!c.message) EXPECT_EQ(Report(), "") << c.name;
+        if (c.message) {
+            EXPECT_TRUE(Reported(c.message)) << c.name;
+        }
+        if (!c.message) {
+            EXPECT_EQ(Report(), "") << c.name;
+        }
     }
     WaveData wave;
     ASSERT_TRUE(LoadWaveBytes("odd", cases[5].bytes, wave));
@@ -61,12 +69,15 @@ TEST_F(SoundTestEnv, BadFormatsFailCreationAndStereoPlays) {
     ASSERT_TRUE(DS_Init(nullptr, 22050, 8, 1));
     std::string shortFmt = Chunk("fmt ", PcmFormat(1, 22050, 8).substr(0, 14));
     std::string noChannels = Chunk("fmt ", PcmFormat(0, 22050, 8));
-    std::string badAlign = Chunk("fmt ", Le16(1) + Le16(1) + Le32(22050) + Le32(22050) + Le16(0) + Le16(8));
+    std::string badAlign =
+        Chunk("fmt ", Le16(1) + Le16(1) + Le32(22050) + Le32(22050) + Le16(0) + Le16(8));
     folder_.Write("wave/short.wav", Riff(shortFmt + Chunk("data", Samples(8))));
     folder_.Write("wave/zero.wav", Riff(noChannels + Chunk("data", Samples(8))));
     folder_.Write("wave/align.wav", Riff(badAlign + Chunk("data", Samples(8))));
-    folder_.Write("wave/stereo.wav", Riff(Chunk("fmt ", PcmFormat(2, 44100, 16)) + Chunk("data", Samples(400))));
-    for (const char* name : {"wave\\short.wav", "wave\\zero.wav", "wave\\align.wav", "wave\\none.wav"}) {
+    folder_.Write("wave/stereo.wav",
+                  Riff(Chunk("fmt ", PcmFormat(2, 44100, 16)) + Chunk("data", Samples(400))));
+    for (const char* name :
+         {"wave\\short.wav", "wave\\zero.wav", "wave\\align.wav", "wave\\none.wav"}) {
         BufferGrope grope;
         EXPECT_FALSE(DSCreateBufferGropeFromFile(grope, name, 1, 0)) << name;
         EXPECT_EQ(grope.buffers.size(), 1u);
@@ -91,8 +102,8 @@ TEST_F(SoundTestEnv, VolumesSeVolumeAndReplayFromTheStart) {
     for (const auto& def : SoundEffectDefs) {
         std::string name = platform::SjisToUtf8(def.path);
         std::replace(name.begin(), name.end(), '\\', '/');
-        folder_.Write(name, Riff(Chunk("fmt ", PcmFormat(1, 22050, 8)) +
-                                                           Chunk("data", Samples(2000))));
+        folder_.Write(name,
+                      Riff(Chunk("fmt ", PcmFormat(1, 22050, 8)) + Chunk("data", Samples(2000))));
     }
     DSCreateBufferGropes(SoundEffectTable, SoundEffectDefs, -1500);
     for (int i = 0; i < kSoundEffectCount; ++i)
@@ -140,7 +151,8 @@ TEST_F(SoundTestEnv, VolumesSeVolumeAndReplayFromTheStart) {
 }
 
 TEST_F(SoundTestEnv, WithoutTheOutputEverythingSucceedsSilently) {
-    folder_.Write("a.wav", Riff(Chunk("fmt ", PcmFormat(1, 22050, 8)) + Chunk("data", Samples(10))));
+    folder_.Write("a.wav",
+                  Riff(Chunk("fmt ", PcmFormat(1, 22050, 8)) + Chunk("data", Samples(10))));
     BufferGrope grope;
     EXPECT_TRUE(DSCreateBufferGropeFromFile(grope, "a.wav", 1, -100));
     EXPECT_TRUE(DSCreateBufferGropeFromFile(grope, "missing.wav", 1, 0));

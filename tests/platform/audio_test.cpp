@@ -80,7 +80,7 @@ TEST(SoundBuffer, RefusesFormatsOutsideThePcmSet) {
         PcmFormat format;
         bool ok;
     } cases[] = {
-        {{1, 8, 22050}, true},  {{2, 16, 44100}, true}, {{0, 8, 22050}, false},
+        {{1, 8, 22050}, true},   {{2, 16, 44100}, true},  {{0, 8, 22050}, false},
         {{3, 16, 22050}, false}, {{1, 24, 22050}, false}, {{1, 0, 22050}, false},
         {{1, 8, 0}, false},      {{1, 8, 99}, false},     {{1, 8, 200001}, false},
     };
@@ -155,12 +155,13 @@ TEST_F(OfflineAudio, MidiStreamPlaysTimedEventsAndPostsNoticesInOrder) {
     EXPECT_EQ(stream->SetTimeDivision(0), kMidiInvalidParam);
 
     EventBuffer a;
-    a.Add(0, 0x00403C90);                                      // note on
-    a.Add(2, 0x000000FF);                                      // system reset: never sent
+    a.Add(0, 0x00403C90);                                        // note on
+    a.Add(2, 0x000000FF);                                        // system reset: never sent
     a.Add(0, static_cast<uint32_t>(MEVT_TEMPO) << 24 | 250000);  // twice as fast
-    a.Add(4, 0x00003C80 | MEVT_F_CALLBACK);                     // 2 + 4 * 25 frames later
+    a.Add(4, 0x00003C80 | MEVT_F_CALLBACK);                      // 2 + 4 * 25 frames later
     EventBuffer b;
-    b.Add(1, (static_cast<uint32_t>(MEVT_LONGMSG) << 24) | 6, {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7, 0, 0});
+    b.Add(1, (static_cast<uint32_t>(MEVT_LONGMSG) << 24) | 6,
+          {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7, 0, 0});
     b.Add(0, 0x00000045C0 | MEVT_F_CALLBACK);
     MidiHeader ha, hb;
     a.Into(ha);

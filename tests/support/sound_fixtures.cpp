@@ -28,8 +28,12 @@ void TempFolder::Write(const std::string& name, const std::string& bytes) const 
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
-std::string Le16(uint16_t v) { return {static_cast<char>(v), static_cast<char>(v >> 8)}; }
-std::string Le32(uint32_t v) { return Le16(static_cast<uint16_t>(v)) + Le16(static_cast<uint16_t>(v >> 16)); }
+std::string Le16(uint16_t v) {
+    return {static_cast<char>(v), static_cast<char>(v >> 8)};
+}
+std::string Le32(uint32_t v) {
+    return Le16(static_cast<uint16_t>(v)) + Le16(static_cast<uint16_t>(v >> 16));
+}
 
 std::string Chunk(const std::string& id, const std::string& body) {
     std::string out = id + Le32(static_cast<uint32_t>(body.size())) + body;
@@ -43,14 +47,18 @@ std::string PcmFormat(int channels, int rate, int bits) {
            Le16(static_cast<uint16_t>(align)) + Le16(static_cast<uint16_t>(bits));
 }
 
-std::string Riff(const std::string& chunks) { return Chunk("RIFF", "WAVE" + chunks); }
+std::string Riff(const std::string& chunks) {
+    return Chunk("RIFF", "WAVE" + chunks);
+}
 
 namespace {
 std::string Be32(uint32_t v) {
     return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
             static_cast<char>(v)};
 }
-std::string Be16(uint16_t v) { return {static_cast<char>(v >> 8), static_cast<char>(v)}; }
+std::string Be16(uint16_t v) {
+    return {static_cast<char>(v >> 8), static_cast<char>(v)};
+}
 }  // namespace
 
 std::string Smf(int format, int division, const std::vector<std::string>& tracks) {
@@ -101,7 +109,8 @@ std::string OggTone(int rate, double seconds, double frequency) {
         if (n > 0) {
             float** buffer = vorbis_analysis_buffer(&vd, static_cast<int>(n));
             for (long i = 0; i < n; ++i)
-                buffer[0][i] = 0.5f * static_cast<float>(std::sin(2 * M_PI * frequency * (done + i) / rate));
+                buffer[0][i] =
+                    0.5f * static_cast<float>(std::sin(2 * M_PI * frequency * (done + i) / rate));
             vorbis_analysis_wrote(&vd, static_cast<int>(n));
             done += n;
         } else {

@@ -20,7 +20,9 @@ void ResetBgmNameTables() {
     BgmMidiNames.assign(kMidiNames, kMidiNames + 4);
 }
 
-BgmManager::~BgmManager() { Release(); }
+BgmManager::~BgmManager() {
+    Release();
+}
 
 int BgmManager::Init(int channels, CheckedVector<std::string>* oggNames,
                      CheckedVector<std::string>* midiNames, int slots) {

@@ -26,7 +26,9 @@ platform::SoundBuffer* BufferAt(BufferGrope& grope, int index) {
 
 }  // namespace
 
-bool DSIsOpen() { return g_dsOpen; }
+bool DSIsOpen() {
+    return g_dsOpen;
+}
 
 bool DS_Init(void* window, int frequency, int bits, int channels) {
     if (g_dsOpen) return true;
@@ -81,8 +83,7 @@ bool DSDuplicateBuffer(std::unique_ptr<platform::SoundBuffer>& slot,
     return slot != nullptr;
 }
 
-bool DSCreateBufferGropeFromFile(BufferGrope& grope, std::string_view path, int count,
-                                 int volume) {
+bool DSCreateBufferGropeFromFile(BufferGrope& grope, std::string_view path, int count, int volume) {
     if (!g_dsOpen) return true;
     DSReleaseBufferGrope(grope);
     grope = BufferGrope{};

@@ -33,8 +33,7 @@ bool DS_Init(void* window, int frequency, int bits, int channels);
 // Registers the table and makes every entry that has no buffers yet; 1.
 int DSCreateBufferGropes(CheckedVector<BufferGrope>& table,
                          CheckedVector<SoundEffectDef>& definitions, int volume);
-bool DSCreateBufferGropeFromFile(BufferGrope& grope, std::string_view path, int count,
-                                 int volume);
+bool DSCreateBufferGropeFromFile(BufferGrope& grope, std::string_view path, int count, int volume);
 bool DSCreateBufferFromWave(std::unique_ptr<platform::SoundBuffer>& slot, std::string_view path);
 bool DSDuplicateBuffer(std::unique_ptr<platform::SoundBuffer>& slot,
                        const std::unique_ptr<platform::SoundBuffer>& source);

@@ -30,7 +30,9 @@ Midi::Midi(std::string_view path) : m_strFileName(path) {
     if (m_pImage) Open();
 }
 
-Midi::~Midi() { Close(); }
+Midi::~Midi() {
+    Close();
+}
 
 void Midi::Create(std::string_view path) {
     m_strFileName = std::string(path);
@@ -131,7 +133,8 @@ uint32_t Midi::FillBuffer(const uint8_t* source, const uint8_t* end, platform::M
         // A carried delta too wide for one event goes out in empty events first.
         if (m_nCarryDelta > UINT32_MAX - delta) {
             if (capacity - used < 12) break;
-            uint32_t part = m_nCarryDelta > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(m_nCarryDelta);
+            uint32_t part =
+                m_nCarryDelta > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(m_nCarryDelta);
             put(part, static_cast<uint32_t>(platform::MEVT_NOP) << 24);
             m_nCarryDelta -= part;
             continue;
@@ -185,8 +188,8 @@ uint32_t Midi::FillBuffer(const uint8_t* source, const uint8_t* end, platform::M
             if (type == 0x51 && count == 3) {
                 if (capacity - used < 12) break;
                 const uint8_t* t = e + 2 + m;
-                put(fullDelta, static_cast<uint32_t>(platform::MEVT_TEMPO) << 24 |
-                                   t[0] << 16 | t[1] << 8 | t[2]);
+                put(fullDelta, static_cast<uint32_t>(platform::MEVT_TEMPO) << 24 | t[0] << 16 |
+                                   t[1] << 8 | t[2]);
                 m_nCarryDelta = 0;
             } else if (type == 0x2F) {
                 if (capacity - used < 12) break;

@@ -11,7 +11,9 @@ namespace {
 uint32_t Be32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
 }
-uint16_t Be16(const uint8_t* p) { return static_cast<uint16_t>(p[0] << 8 | p[1]); }
+uint16_t Be16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] << 8 | p[1]);
+}
 
 constexpr uint32_t kMaxVlq = 0x0FFFFFFF;
 
@@ -162,8 +164,8 @@ Midi::TrackList Midi::MergeTracks(std::vector<TrackList>& tracks) {
 }
 
 void Midi::WriteFormat0(const TrackList& merged, uint16_t division, std::vector<uint8_t>& out) {
-    static const uint8_t kHead[22] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0,
-                                      0,   'M', 'T', 'r', 'k', 0, 0, 0, 0};
+    static const uint8_t kHead[22] = {'M', 'T', 'h', 'd', 0,   0,   0,   6, 0, 0, 0,
+                                      1,   0,   0,   'M', 'T', 'r', 'k', 0, 0, 0, 0};
     out.assign(kHead, kHead + 22);
     out[12] = static_cast<uint8_t>(division >> 8);
     out[13] = static_cast<uint8_t>(division);

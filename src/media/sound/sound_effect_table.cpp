@@ -7,8 +7,8 @@ CheckedVector<SoundEffectDef> SoundEffectDefs;
 
 namespace {
 const char* const kSoundEffectPaths[kSoundEffectCount] = {
-    "wave\\カーソル移動.wav", "wave\\決定.wav", "wave\\キャンセル.wav", "wave\\エラー.wav",
-    "wave\\装備.wav",         "wave\\メッセージ.wav", "wave\\売買.wav", "wave\\クリア.wav",
+    "wave\\カーソル移動.wav", "wave\\決定.wav",       "wave\\キャンセル.wav", "wave\\エラー.wav",
+    "wave\\装備.wav",         "wave\\メッセージ.wav", "wave\\売買.wav",       "wave\\クリア.wav",
     "wave\\攻撃.wav",         "wave\\必殺.wav",       "wave\\回復.wav",
 };
 }  // namespace

@@ -5,7 +5,9 @@
 #include "media/sound/bgm_boxes.h"
 #include "platform/game_path.h"
 
-int VoxPlayer::Init() { return 1; }
+int VoxPlayer::Init() {
+    return 1;
+}
 
 int VoxPlayer::CreatePlayers(int n) {
     Release();

@@ -16,7 +16,9 @@ constexpr size_t kMaxWaveFileBytes = 256u << 20;
 uint32_t Le32(const uint8_t* p) {
     return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint16_t Le16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
 
 struct Chunk {
     uint32_t id = 0;
@@ -26,7 +28,8 @@ struct Chunk {
 
 constexpr uint32_t FourCc(const char (&s)[5]) {
     return static_cast<uint8_t>(s[0]) | static_cast<uint8_t>(s[1]) << 8 |
-           static_cast<uint8_t>(s[2]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(s[3])) << 24;
+           static_cast<uint8_t>(s[2]) << 16 |
+           static_cast<uint32_t>(static_cast<uint8_t>(s[3])) << 24;
 }
 
 // Finds the chunk `id` among the chunks from `at` to `end`; each chunk is
@@ -63,7 +66,8 @@ bool LoadWaveBytes(std::string_view path, std::string_view bytes, WaveData& wave
     Chunk riff;
     bool found = false;
     while (FindChunk(data, at, fileEnd, FourCc("RIFF"), riff)) {
-        if (riff.size >= 4 && riff.body + 4 <= fileEnd && Le32(data + riff.body) == FourCc("WAVE")) {
+        if (riff.size >= 4 && riff.body + 4 <= fileEnd &&
+            Le32(data + riff.body) == FourCc("WAVE")) {
             found = true;
             break;
         }

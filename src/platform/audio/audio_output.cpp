@@ -45,8 +45,12 @@ std::atomic<AudioBackend> g_preferred{AudioBackend::Sdl};
 
 }  // namespace
 
-void SetPreferredAudioBackend(AudioBackend backend) { g_preferred = backend; }
-AudioBackend PreferredAudioBackend() { return g_preferred; }
+void SetPreferredAudioBackend(AudioBackend backend) {
+    g_preferred = backend;
+}
+AudioBackend PreferredAudioBackend() {
+    return g_preferred;
+}
 
 bool OpenAudio(AudioBackend backend) {
     Mixer& mixer = TheMixer();

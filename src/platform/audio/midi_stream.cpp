@@ -17,13 +17,20 @@ uint32_t ReadLe32(const uint8_t* p) {
 
 std::string MidiErrorText(uint32_t code) {
     switch (code) {
-        case kMidiOk: return "no error";
-        case kMidiNoSoundFont: return "no MIDI synthesiser: no soundfont found";
-        case kMidiAllocated: return "the MIDI output is already in use";
-        case kMidiInvalidParam: return "invalid parameter";
-        case kMidiUnprepared: return "the buffer is not prepared";
-        case kMidiStillPlaying: return "the buffer is still playing";
-        default: return "unknown MIDI error " + std::to_string(code);
+        case kMidiOk:
+            return "no error";
+        case kMidiNoSoundFont:
+            return "no MIDI synthesiser: no soundfont found";
+        case kMidiAllocated:
+            return "the MIDI output is already in use";
+        case kMidiInvalidParam:
+            return "invalid parameter";
+        case kMidiUnprepared:
+            return "the buffer is not prepared";
+        case kMidiStillPlaying:
+            return "the buffer is still playing";
+        default:
+            return "unknown MIDI error " + std::to_string(code);
     }
 }
 
@@ -114,7 +121,9 @@ uint32_t MidiStream::Stop() {
     return kMidiOk;
 }
 
-uint32_t MidiStream::Reset() { return Stop(); }
+uint32_t MidiStream::Reset() {
+    return Stop();
+}
 
 uint32_t MidiStream::Epoch() const {
     std::lock_guard lock(mutex_);
@@ -182,7 +191,8 @@ void MidiStream::DispatchLocked() {
         uint8_t type = static_cast<uint8_t>(word >> 24 & 0x3F);
         if (type == MEVT_SHORTMSG) {
             // System messages (0xF0 and above: sysex, timing, reset) are never sent.
-            if ((word & 0xFF) >= 0x80 && (word & 0xFF) < 0xF0) synth_->ShortMessage(word & 0xFFFFFF);
+            if ((word & 0xFF) >= 0x80 && (word & 0xFF) < 0xF0)
+                synth_->ShortMessage(word & 0xFFFFFF);
         } else if (type == MEVT_TEMPO) {
             if ((word & 0xFFFFFF) != 0) tempo_ = word & 0xFFFFFF;
         }

@@ -52,14 +52,29 @@ public:
         int d1 = (message >> 8) & 0x7F;
         int d2 = (message >> 16) & 0x7F;
         switch (status & 0xF0) {
-            case 0x80: fluid_synth_noteoff(synth_, channel, d1); break;
-            case 0x90: fluid_synth_noteon(synth_, channel, d1, d2); break;
-            case 0xA0: fluid_synth_key_pressure(synth_, channel, d1, d2); break;
-            case 0xB0: fluid_synth_cc(synth_, channel, d1, d2); break;
-            case 0xC0: fluid_synth_program_change(synth_, channel, d1); break;
-            case 0xD0: fluid_synth_channel_pressure(synth_, channel, d1); break;
-            case 0xE0: fluid_synth_pitch_bend(synth_, channel, d1 | d2 << 7); break;
-            default: break;  // system messages never reach the synthesiser
+            case 0x80:
+                fluid_synth_noteoff(synth_, channel, d1);
+                break;
+            case 0x90:
+                fluid_synth_noteon(synth_, channel, d1, d2);
+                break;
+            case 0xA0:
+                fluid_synth_key_pressure(synth_, channel, d1, d2);
+                break;
+            case 0xB0:
+                fluid_synth_cc(synth_, channel, d1, d2);
+                break;
+            case 0xC0:
+                fluid_synth_program_change(synth_, channel, d1);
+                break;
+            case 0xD0:
+                fluid_synth_channel_pressure(synth_, channel, d1);
+                break;
+            case 0xE0:
+                fluid_synth_pitch_bend(synth_, channel, d1 | d2 << 7);
+                break;
+            default:
+                break;  // system messages never reach the synthesiser
         }
     }
     void SysEx(const uint8_t* data, size_t size) override {

@@ -13,7 +13,9 @@ struct OggStream::Decoder {
     ~Decoder() { ov_clear(&file); }
 };
 
-OggStream::OggStream() { RegisterAudioSource(this); }
+OggStream::OggStream() {
+    RegisterAudioSource(this);
+}
 
 OggStream::~OggStream() {
     UnregisterAudioSource(this);

@@ -21,13 +21,15 @@ SoundBuffer::SoundBuffer(const PcmFormat& format,
                          std::shared_ptr<const std::vector<uint8_t>> samples)
     : format_(format),
       samples_(std::move(samples)),
-      frames_(static_cast<uint32_t>(samples_->size() /
-                                    (static_cast<size_t>(format.channels) * (format.bitsPerSample / 8)))),
+      frames_(static_cast<uint32_t>(
+          samples_->size() / (static_cast<size_t>(format.channels) * (format.bitsPerSample / 8)))),
       step_(static_cast<double>(format.sampleRate) / kOutputRate) {
     RegisterAudioSource(this);
 }
 
-SoundBuffer::~SoundBuffer() { UnregisterAudioSource(this); }
+SoundBuffer::~SoundBuffer() {
+    UnregisterAudioSource(this);
+}
 
 std::unique_ptr<SoundBuffer> SoundBuffer::Duplicate() const {
     auto copy = std::unique_ptr<SoundBuffer>(new SoundBuffer(format_, samples_));
