@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "media/sound/bgm_boxes.h"
+#include "media/ui/mes_box.h"
 #include "platform/game_path.h"
 
 int VoxPlayer::Init() {
@@ -15,7 +15,7 @@ int VoxPlayer::CreatePlayers(int n) {
         for (int i = 0; i < n; ++i) m_Players.push_back(std::make_unique<platform::OggStream>());
     } catch (const std::bad_alloc&) {
         m_Players.clear();
-        ShowMemoryErrorBox();
+        MemoryErrorMesBox();
         return 0;
     }
     return 1;
