@@ -38,11 +38,6 @@ struct SurfaceDesc {
     int width = 0, height = 0;
 };
 
-struct LockedRect {
-    uint8_t* bits = nullptr;
-    int pitch = 0;  // bytes per row
-};
-
 // A 2-D pixel surface of the device: a texture level, the back buffer or an
 // off-screen plain surface. Its pixels are reached only through a lock.
 class Surface3D {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +14,12 @@ struct Rect {
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
     bool Empty() const { return right <= left || bottom <= top; }
+};
+
+// A locked surface's pixels.
+struct LockedRect {
+    uint8_t* bits = nullptr;
+    int pitch = 0;  // bytes per row
 };
 
 // Cuts `r` to [0, width) × [0, height); the result may be empty.
