@@ -33,13 +33,17 @@ ThreadId CurrentThreadId();
 // from its first message call (EnsureMessageQueue, PeekMessage, GetMessage,
 // WaitMessage) until it ends.
 void EnsureMessageQueue();
+// Removes the calling thread's queue and drops what it holds; a later message
+// call makes a new one. Runs by itself when a thread ends, and platform::Thread
+// calls it before the thread counts as ended.
+void DropMessageQueue();
 // False when the thread has no queue (not yet created, or the thread ended).
 bool PostThreadMessage(ThreadId thread, const Message& msg);
 // The calling thread's queue: never blocks.
 bool PeekMessage(Message& out, bool remove);
 // Blocks until a message arrives; returns false when it is WM_QUIT.
 bool GetMessage(Message& out);
-// Blocks until the queue is not empty or `timeoutMs` passed; true when a message waits.
+// Blocks until the queue is not empty or `timeoutMs` (real time) passed; true when a message waits.
 bool WaitMessage(uint32_t timeoutMs);
 
 }  // namespace platform

@@ -19,7 +19,9 @@ public:
     // Joins a thread that still runs.
     ~Thread();
 
-    // False when a thread is still held by this object or creation fails.
+    // False when a thread is still held by this object (running, or ended but
+    // not yet released or joined) or creation fails. The new thread's id is
+    // known when Start returns; its queue is dropped before it counts as ended.
     bool Start(std::function<void()> body);
     // The id of the thread started last; 0 before the first start.
     ThreadId Id() const;
@@ -38,6 +40,7 @@ private:
     struct State;
     std::shared_ptr<State> state_;
     std::thread thread_;
+    ThreadId id_ = 0;
 };
 
 }  // namespace platform
