@@ -56,7 +56,9 @@ std::unique_ptr<DisplayWindow> DisplayWindow::Create(const WindowOptions& option
             return nullptr;
         }
         w->eventsInit_ = true;
+        w->noDisplay_ = true;
         SetSubmitWaitsForDisplay(w->vsync_);
+        w->SimulateFocus();
         return w;
     }
 
@@ -92,6 +94,10 @@ std::unique_ptr<DisplayWindow> DisplayWindow::Create(const WindowOptions& option
     SetMessageBoxParent(w->window_);
     SetSubmitWaitsForDisplay(w->vsync_);
     w->redraw_ = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    w->noDisplay_ =
+        driver && (std::string_view(driver) == "dummy" || std::string_view(driver) == "offscreen");
+    w->SimulateFocus();
     return w;
 }
 
@@ -179,9 +185,18 @@ bool DisplayWindow::SetFullscreen(bool fullscreen) {
     return true;
 }
 
+void DisplayWindow::SimulateFocus() {
+    if (!noDisplay_) return;
+    bool focused = shown_ == ShowMode::kNormal || shown_ == ShowMode::kMaximized;
+    if (focused == simulatedFocus_) return;
+    simulatedFocus_ = focused;
+    PostWindowMessage({WM_ACTIVATEAPP, focused ? 1u : 0u, 0});
+}
+
 void DisplayWindow::Show(ShowMode mode) {
     shown_ = mode;
     redraw_ = true;
+    SimulateFocus();
     if (!window_) return;
     switch (mode) {
         case ShowMode::kHidden:
@@ -202,17 +217,17 @@ void DisplayWindow::Show(ShowMode mode) {
 }
 
 bool DisplayWindow::IsVisible() const {
-    if (!window_) return shown_ != ShowMode::kHidden;
+    if (noDisplay_) return shown_ != ShowMode::kHidden;
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0;
 }
 
 bool DisplayWindow::IsMinimized() const {
-    if (!window_) return shown_ == ShowMode::kMinimizedNoActivate;
+    if (noDisplay_) return shown_ == ShowMode::kMinimizedNoActivate;
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
 }
 
 bool DisplayWindow::IsMaximized() const {
-    if (!window_) return shown_ == ShowMode::kMaximized;
+    if (noDisplay_) return shown_ == ShowMode::kMaximized;
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0;
 }
 

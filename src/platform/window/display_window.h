@@ -75,6 +75,8 @@ public:
     bool SetFullscreen(bool fullscreen);
     bool IsFullscreen() const { return fullscreen_; }
 
+    // Without a display, showing the window (normal or maximised) posts
+    // WM_ACTIVATEAPP 1 as a focused window would get, hiding or minimising it 0.
     void Show(ShowMode mode);
     bool IsVisible() const;
     bool IsMinimized() const;
@@ -115,6 +117,7 @@ private:
     bool UploadFrame();
     void Draw();
     void ApplyShowRequest();
+    void SimulateFocus();
     Point OutputSize() const;
 
     SDL_Window* window_ = nullptr;
@@ -123,6 +126,10 @@ private:
     int textureWidth_ = 0, textureHeight_ = 0;
     bool videoInit_ = false;
     bool eventsInit_ = false;
+    // Headless, or a video driver without a display (dummy, offscreen): the
+    // show state is the one asked for, and showing the window gives it the focus.
+    bool noDisplay_ = false;
+    bool simulatedFocus_ = false;
 
     std::string title_;
     bool fullscreen_ = false;

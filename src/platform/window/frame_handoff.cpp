@@ -60,7 +60,9 @@ bool SubmitFrame(const PixelSurface& frame, const PaletteEntry2D* palette) {
         if (h.pending.pixels.Width() == frame.Width() &&
             h.pending.pixels.Height() == frame.Height() &&
             h.pending.pixels.Format() == frame.Format()) {
-            copy = std::move(h.pending.pixels);  // reuse the waiting buffer
+            // Reuse the waiting buffer; a moved-from surface keeps its size, so clear it.
+            copy = std::move(h.pending.pixels);
+            h.pending.pixels = PixelSurface();
         }
     }
     if (copy.Empty()) copy = PixelSurface(frame.Width(), frame.Height(), frame.Format());
