@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -37,7 +38,8 @@ protected:
         platform::ResetDevice3DSettings();
         platform::ResetDevice2DSettings();
         dir = fs::temp_directory_path() /
-              ("quillfen_bank_" + std::to_string(GetParam().d3d) + std::to_string(GetParam().bpp));
+              ("quillfen_bank_" + std::to_string(GetParam().d3d) + std::to_string(GetParam().bpp) + "_" +
+               std::to_string(getpid()));
         fs::remove_all(dir);
         std::vector<uint32_t> table;
         for (uint32_t i = 0; i < 256; ++i) table.push_back(Colour(i));
