@@ -170,7 +170,8 @@ TEST_P(WindowFrameTest, RefusesFramesItCannotShow) {
         PixelSurface(platform::kMaxFrameSide + 1, 1, PixelFormat::kP8),
     };
     for (const PixelSurface& frame : bad) EXPECT_FALSE(platform::SubmitFrame(frame));
-    EXPECT_FALSE(window->PresentSubmittedFrame() && window->ShownSerial() != 0);
+    window->PresentSubmittedFrame();
+    EXPECT_EQ(window->ShownSerial(), 0u);
     PixelSurface shown;
     EXPECT_FALSE(window->CaptureFrame(shown));
 }
