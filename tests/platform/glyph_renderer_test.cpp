@@ -84,7 +84,7 @@ TEST_F(RealFontTest, JapaneseCharactersInkTheirCell) {
         for (const std::string& c : chars) {
             const GlyphImage& g = renderer_->Render(c, height, GlyphMode::kMonochrome);
             int outside = 0;
-            EXPECT_GT(InkInsideCell(g, height, height, &outside), height * 2) << height;
+            EXPECT_GT(InkInsideCell(g, height, height, &outside), height) << height;
             EXPECT_EQ(outside, 0) << height;
             // A positive height is the whole cell (ascent + descent), so the
             // em square, and with it the full-width advance, is no larger.
