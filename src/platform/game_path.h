@@ -13,6 +13,15 @@ namespace platform {
 // may be 0x5C), each part is matched case-insensitively against the folder's
 // entries (listings are cached), and raw-byte names are the fallback. Absolute
 // paths and ".." that would leave the game folder are refused.
+//
+// "." and ".." are resolved on the text before anything is looked up, so
+// "wave\..\bgm\a.mid" is "bgm\a.mid" and a ".." above the game folder is
+// refused, whatever the folders are. Refused as well: an empty path, a leading
+// separator, any ':' (drive letters, streams) and NUL bytes. Links that the
+// user placed in the game folder are followed. Among names that differ only in
+// case the exact one wins. The cache follows changes made behind it: a name
+// not in a cached listing rereads that folder once, and an entry that is gone
+// is not reported.
 
 // The folder the game runs in; the current folder until set.
 void SetGameFolder(const std::filesystem::path& folder);

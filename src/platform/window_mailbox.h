@@ -26,16 +26,19 @@ bool PostWindowMessage(const Message& msg);
 // mailbox (not opened yet, or closed), also for a send already waiting when it closes.
 std::optional<intptr_t> SendWindowMessage(const Message& msg);
 
-// The calling thread becomes the window thread with this procedure.
+// The calling thread becomes the window thread with this procedure; posts are
+// accepted again if the mailbox was closed.
 void OpenWindowMailbox(WindowProcedure procedure);
 // No further posts or sends; waiting sends fail.
 void CloseWindowMailbox();
+// True between OpenWindowMailbox and CloseWindowMailbox (a window thread serves).
 bool IsWindowMailboxOpen();
 bool IsWindowThread();
 
 // Window thread: serves waiting sends, then takes (or only looks at) the oldest post.
 bool PeekWindowMessage(Message& out, bool remove);
-// Window thread: serves sends while it waits up to `timeoutMs` for a post; true when one waits.
+// Window thread: serves sends while it waits up to `timeoutMs` (real time) for a
+// post; true when one waits.
 bool WaitWindowMessage(uint32_t timeoutMs);
 // Window thread: runs the procedure on every waiting send. Harmless on any other thread.
 void ServeSentMessages();

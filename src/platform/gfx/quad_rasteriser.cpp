@@ -132,15 +132,16 @@ void RectLoop(const RectSetup& s, const QuadJob& job) {
         const typename Tex::T* t = nullptr;
         if constexpr (!std::is_same_v<Tex, NoTexture>)
             t = job.texture->RowAs<typename Tex::T>(s.row[size_t(y - s.y0)]);
-        const int* col = s.col.data() - s.x0;
-        for (int x = s.x0; x < s.x1; ++x) {
+        const int* col = s.col.data();
+        typename Tgt::T* out = d + s.x0;
+        for (int j = 0, n = s.x1 - s.x0; j < n; ++j) {
             uint32_t c;
             if constexpr (std::is_same_v<Tex, NoTexture>)
                 c = Tex::Load(0);
             else
-                c = Tex::Load(t[col[x]]);
+                c = Tex::Load(t[col[j]]);
             if constexpr (!Pass) c = Combine(job, c, s.diffuse);
-            Put<Tgt>(d[x], c, blend);
+            Put<Tgt>(out[j], c, blend);
         }
     }
 }
