@@ -1,6 +1,6 @@
 #include "media/text/fast_font.h"
 
-#include "media/draw/dd_blit.h"
+#include "media/draw/dd_blt.h"
 #include "media/draw/dd_surface.h"
 
 bool FastFont::Create(int32_t cellWidth, int32_t cellHeight, int32_t columns, int32_t rows) {

@@ -5,9 +5,10 @@
 #include "foundation/error_log.h"
 #include "foundation/fatal_error.h"
 #include "foundation/sjis_literal.h"
-#include "media/draw/dd_blit.h"
+#include "media/draw/dd_fill.h"
 #include "media/draw/dd_context.h"
 #include "media/draw/dd_palette.h"
+#include "media/draw/dd_restore.h"
 #include "media/draw/dd_surface.h"
 #include "media/draw/image_file_table.h"
 #include "media/text/glyph_painter.h"
@@ -84,6 +85,11 @@ void Font::Create(std::string_view face, int32_t width, int32_t height, int32_t 
     if (std::find(FontList.begin(), FontList.end(), this) == FontList.end()) {
         FontList.push_back(this);
     }
+    // The glyph source holds no device resources, so a reset needs nothing
+    // released; every restore re-renders the cache sheets.
+    DDSetFontRecovery({}, [] {
+        for (Font* font : FontList) font->Rerender();
+    });
     if (useCache == 0) {
         DeleteCaches();
         return;

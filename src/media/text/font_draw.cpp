@@ -1,7 +1,9 @@
 #include <cstdarg>
 
 #include "foundation/text_helpers.h"
-#include "media/draw/dd_blit.h"
+#include "media/draw/dd_batch.h"
+#include "media/draw/dd_blt.h"
+#include "media/draw/dd_fill.h"
 #include "media/draw/dd_context.h"
 #include "media/draw/dd_init.h"
 #include "media/draw/dd_scene.h"
