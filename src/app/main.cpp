@@ -1,2 +1,23 @@
-// Program entry: the player of the game in the current folder.
-int main(int argc, char** argv) { return 0; }
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "foundation/report_log.h"
+#include "platform/game_path.h"
+
+// Program entry: the player of the game in the current folder, or in the
+// folder given as the first argument (which becomes the current folder).
+int main(int argc, char** argv) {
+    if (argc > 1) {
+        std::error_code ec;
+        std::filesystem::current_path(argv[1], ec);
+        if (ec) {
+            std::fprintf(stderr, "quillfen: cannot enter the game folder %s\n", argv[1]);
+            return 1;
+        }
+        platform::SetGameFolder(std::filesystem::current_path(ec));
+    }
+    if (!ReportOpen("Report_Game.txt")) return 0;
+    ReportPrintf("App : ver %s", "442");
+    return 0;
+}

@@ -1,0 +1,167 @@
+#include "foundation/worker_thread.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <exception>
+#include <thread>
+
+#include "foundation/fatal_error.h"
+#include "platform/clock.h"
+#include "platform/window_mailbox.h"
+
+WorkerThread thGame;
+WorkerThread thEvent;
+
+namespace {
+
+void PauseOneMs() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// A wait of the window thread keeps serving the messages sent to it.
+void ServeWhileWaiting() {
+    if (platform::IsWindowThread()) platform::ServeSentMessages();
+}
+
+void StopWorkersAtExit() {
+    thEvent.Exit();
+    thGame.Exit();
+}
+
+// Stops the two workers at program exit, before the statics they use are
+// destroyed: the handler is registered after the platform's message and
+// mailbox state exists, so it runs before that state goes away.
+void RegisterExitStop() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        platform::IsWindowThread();
+        platform::PostThreadMessage(0, {});
+        platform::TimeMs();
+        std::atexit(StopWorkersAtExit);
+    });
+}
+
+}  // namespace
+
+WorkerThread::~WorkerThread() {
+    Exit();
+}
+
+bool WorkerThread::Start(std::function<void()> procedure) {
+    RegisterExitStop();
+    std::unique_ptr<platform::Thread> previous;
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        if (m_hThread && !m_hThread->HasEnded()) return false;
+        previous = std::move(m_hThread);
+        m_Requests.clear();
+        m_bHoldRequested = false;
+        m_bHeld = false;
+    }
+    if (previous) previous->Join();
+
+    auto thread = std::make_unique<platform::Thread>();
+    auto body = [procedure = std::move(procedure)] {
+        try {
+            procedure();
+        } catch (const std::exception& e) {
+            ReportFatalException(e.what());
+        } catch (...) {
+            ReportFatalException("unknown exception");
+        }
+    };
+    std::lock_guard<std::mutex> guard(m_Lock);
+    if (m_hThread) return false;  // another Start won the race
+    if (!thread->Start(std::move(body))) return false;
+    m_dwThreadId = thread->Id();
+    m_hThread = std::move(thread);
+    return true;
+}
+
+void WorkerThread::Post(int kind, int value, int extra) {
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_Requests.push_back({kind, value, extra});
+}
+
+bool WorkerThread::TakeRequest(ThreadRequest& out) {
+    std::lock_guard<std::mutex> guard(m_Lock);
+    if (m_Requests.empty()) return false;
+    out = m_Requests.front();
+    m_Requests.pop_front();
+    return true;
+}
+
+bool WorkerThread::Suspend() {
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        if (!m_hThread || m_hThread->HasEnded()) return true;
+        m_bHoldRequested = true;
+    }
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> guard(m_Lock);
+            if (m_bHeld || !m_hThread || m_hThread->HasEnded()) return true;
+        }
+        ServeWhileWaiting();
+        PauseOneMs();
+    }
+}
+
+bool WorkerThread::Resume() {
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        m_bHoldRequested = false;
+    }
+    m_HoldChanged.notify_all();
+    return true;
+}
+
+void WorkerThread::CheckHold() {
+    std::unique_lock<std::mutex> guard(m_Lock);
+    if (!m_bHoldRequested) return;
+    m_bHeld = true;
+    m_HoldChanged.wait(guard, [this] { return !m_bHoldRequested; });
+    m_bHeld = false;
+}
+
+bool WorkerThread::HasEnded() const {
+    std::lock_guard<std::mutex> guard(m_Lock);
+    return !m_hThread || m_hThread->HasEnded();
+}
+
+void WorkerThread::ReleaseHandle() {
+    std::unique_ptr<platform::Thread> thread;
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        thread = std::move(m_hThread);
+    }
+    if (thread) thread->Join();
+}
+
+void WorkerThread::Exit() {
+    platform::ThreadId id;
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        if (!m_hThread) return;
+        id = m_dwThreadId;
+    }
+    Resume();
+    const platform::Message quit{platform::WM_QUIT, 0, 0};
+    // The thread itself can only be asked to end; waiting for itself would never return.
+    if (platform::CurrentThreadId() == id) {
+        platform::PostThreadMessage(id, quit);
+        return;
+    }
+    // A thread has no message queue until its first message call: retry until it has.
+    while (!platform::PostThreadMessage(id, quit) && !HasEnded()) PauseOneMs();
+    while (!HasEnded()) {
+        ServeWhileWaiting();
+        PauseOneMs();
+    }
+    ReleaseHandle();
+}
+
+platform::ThreadId WorkerThread::GetThreadId() const {
+    std::lock_guard<std::mutex> guard(m_Lock);
+    return m_dwThreadId;
+}
