@@ -1,10 +1,10 @@
 #include "app/startup_dialog.h"
 
-#include "app/boot_dialog_box.h"
 #include "data/boot_record.h"
 #include "data/system_record.h"
 #include "foundation/data_file_paths.h"
 #include "foundation/sjis_literal.h"
+#include "platform/message_box.h"
 #include "platform/system_info.h"
 
 namespace {
@@ -93,11 +93,13 @@ intptr_t RunBootDialog() {
     BootDialog dialog;
     BootDialogProc(dialog, WM_INITDIALOG, 0, 0);
     while (!dialog.bEnded) {
-        switch (ShowBootDialogBox(BootDialogText(dialog), dialog.strTitle)) {
-            case kBootBoxYes:
+        // Yes is the default button: Enter, and a box without a display, start the game.
+        switch (platform::ShowMessageBox(BootDialogText(dialog), dialog.strTitle,
+                                         platform::MB_YESNOCANCEL)) {
+            case platform::IDYES:
                 BootDialogProc(dialog, WM_COMMAND, IDC_BOOT_START, 0);
                 break;
-            case kBootBoxNo:
+            case platform::IDNO:
                 BootDialogProc(dialog, WM_COMMAND, IDC_BOOT_STOP, 0);
                 break;
             default:

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <sstream>
 
-#include "app_test_folder.h"
 #include "foundation/report_log.h"
 #include "foundation/sjis_literal.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -125,8 +125,8 @@ TEST(DiagnosticReport, LongPropertyTextsAreCut) {
 }
 
 TEST(DiagnosticReport, WritesTheMachineBlockToTheReport) {
-    AppTestFolder folder;
-    const std::filesystem::path report = folder.Path() / "Report_Game.txt";
+    TempFolder folder;
+    const std::filesystem::path report = folder.path() / "Report_Game.txt";
     ASSERT_TRUE(ReportOpen(report.string()));
     ASSERT_TRUE(ReportPrintf("App : ver %s", "442"));
     ASSERT_TRUE(ReportSystemInfo());
@@ -162,7 +162,7 @@ TEST(DiagnosticReport, MachineQueries) {
     EXPECT_LE(memory.dwAvailPhys, memory.dwTotalPhys);
     EXPECT_LE(memory.dwAvailVirtual, memory.dwTotalVirtual);
 
-    AppTestFolder folder;
+    TempFolder folder;
     EXPECT_GT(GetDiskFreeBytes(), 0);
 }
 

@@ -5,11 +5,13 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app_test_folder.h"
 #include "data/boot_record.h"
 #include "data/system_record.h"
 #include "platform/game_path.h"
+#include "platform/message_box.h"
 #include "platform/system_info.h"
+#include "foundation/sjis_literal.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -21,7 +23,7 @@ std::string BootBytes(int32_t direct3D, int32_t noDialog) {
 class StartupDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::filesystem::create_directories(folder_.Path() / "user_data");
+        std::filesystem::create_directories(folder_.path() / "user_data");
         platform::InvalidateGamePathCache();
         platform::SetScreenSizesForTest(platform::ScreenSize{1024, 768}, std::nullopt);
         BootData = BootRecord();
@@ -38,7 +40,7 @@ protected:
         return dialog;
     }
 
-    AppTestFolder folder_;
+    TempFolder folder_;
 };
 
 TEST_F(StartupDialogTest, InitShowsTheStoredChoiceCentred) {
@@ -79,7 +81,7 @@ TEST_F(StartupDialogTest, CommandsEndOrKeepTheDialog) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove(folder_.Path() / "user_data" / "Boot.dat");
+        std::filesystem::remove(folder_.path() / "user_data" / "Boot.dat");
         platform::InvalidateGamePathCache();
         BootData = BootRecord();
         BootDialog dialog = Opened();
@@ -106,14 +108,24 @@ TEST_F(StartupDialogTest, ProcedureAnswers) {
 }
 
 TEST_F(StartupDialogTest, WithoutDisplayStartsWithTheStoredChoice) {
+    std::string caption;
+    std::string text;
+    platform::SetMessageBoxLog([&](const std::string& c, const std::string& t) {
+        caption = c;
+        text = t;
+    });
     BootData.m_nDirect3D = 0;
     EXPECT_EQ(RunBootDialog(), 1);
+    platform::SetMessageBoxLog(nullptr);
     EXPECT_EQ(folder_.Read("user_data/Boot.dat"), BootBytes(0, 0));
+    EXPECT_EQ(caption, "Quest");
+    EXPECT_NE(text.find(SjisLiteral("○ Direct3D　　● DirectDraw")), std::string::npos);
+    EXPECT_NE(text.find(SjisLiteral("「System.ini」")), std::string::npos);
 }
 
 TEST_F(StartupDialogTest, UnwritableBootFileStillStarts) {
-    std::filesystem::remove_all(folder_.Path() / "user_data");
-    std::filesystem::create_directories(folder_.Path() / "user_data" / "Boot.dat" / "busy");
+    std::filesystem::remove_all(folder_.path() / "user_data");
+    std::filesystem::create_directories(folder_.path() / "user_data" / "Boot.dat" / "busy");
     platform::InvalidateGamePathCache();
     BootDialog dialog = Opened();
     ClickBootDialogControl(dialog, IDC_BOOT_DIRECTDRAW);
