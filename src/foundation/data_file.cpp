@@ -42,7 +42,9 @@ bool DataFile::ReadDouble(double& value) {
 bool DataFile::ReadCount(int32_t& count, size_t minElementBytes) {
     int32_t n = 0;
     if (!ReadInt32(n)) return false;
-    if (n < 0 || (minElementBytes != 0 && static_cast<size_t>(n) > Remaining() / minElementBytes)) {
+    // Every element takes at least one byte of the file.
+    const size_t elementBytes = minElementBytes == 0 ? 1 : minElementBytes;
+    if (n < 0 || static_cast<size_t>(n) > Remaining() / elementBytes) {
         failed_ = true;
         return false;
     }
@@ -111,7 +113,6 @@ std::unique_ptr<DataFile> OpenDataReadBytes(std::string bytes) {
 }
 
 std::unique_ptr<DataFile> OpenDataWrite(std::string_view gamePath) {
-    if (gamePath.empty()) gamePath = "err";
     auto target = platform::ResolveForWrite(gamePath);
     if (!target) return nullptr;
     auto file = std::make_unique<DataFile>(DataFile::Mode::kWriteFile);

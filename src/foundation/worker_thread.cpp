@@ -149,6 +149,7 @@ void WorkerThread::Exit() {
     const platform::Message quit{platform::WM_QUIT, 0, 0};
     // The thread itself can only be asked to end; waiting for itself would never return.
     if (platform::CurrentThreadId() == id) {
+        platform::EnsureMessageQueue();
         platform::PostThreadMessage(id, quit);
         return;
     }

@@ -1,6 +1,7 @@
 #include "platform/gfx/bitmap_decoder.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -127,7 +128,8 @@ TEST(BitmapDecoder, ReadsPngWrittenByReadback) {
     platform::PixelSurface s(3, 2, platform::PixelFormat::kA8R8G8B8);
     s.SetPixel(0, 0, 0xFF112233);
     s.SetPixel(2, 1, 0x80FFFFFF);
-    const auto path = std::filesystem::temp_directory_path() / "quillfen_readback.png";
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("quillfen_readback_" + std::to_string(getpid()) + ".png");
     ASSERT_TRUE(platform::WritePngFile(s, path));
     std::vector<uint8_t> bytes(std::filesystem::file_size(path));
     FILE* f = fopen(path.c_str(), "rb");

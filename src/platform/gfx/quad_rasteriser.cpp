@@ -206,11 +206,12 @@ void RectLoop(const RectSetup& s, const QuadJob& job) {
     for (int y = s.y0; y < s.y1; ++y) {
         typename Tgt::T* d = dst.RowAs<typename Tgt::T>(y);
         const typename Tex::T* t = job.texture->RowAs<typename Tex::T>(s.row[size_t(y - s.y0)]);
-        const int* col = s.col.data() - s.x0;
-        for (int x = s.x0; x < s.x1; ++x) {
-            uint32_t c = Tex::Load(t[col[x]]);
+        const int* col = s.col.data();
+        typename Tgt::T* out = d + s.x0;
+        for (int j = 0, n = s.x1 - s.x0; j < n; ++j) {
+            uint32_t c = Tex::Load(t[col[j]]);
             if constexpr (!Pass) c = Combine(job, c, s.diffuse);
-            Put<Tgt>(d[x], c, blend);
+            Put<Tgt>(out[j], c, blend);
         }
     }
 }

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/serial_record.h"
+
+// Item kinds (`m_nKind`).
+constexpr int32_t kItemMedicine = 0;
+constexpr int32_t kItemWeapon = 1;
+constexpr int32_t kItemEquipment = 2;
+constexpr int32_t kItemTreasure = 3;
+
+// One item of "data\database\Item.dat".
+class ItemRecord : public SerialRecord {
+public:
+    ItemRecord();
+
+    void RegisterMembers(int nVersion) override;
+    bool Load(DataFile& file) override;
+    void Save(DataFile& file) override;
+
+    // Category and attribute outside the system record's lists become 0.
+    void Normalize();
+    int SellPrice() const;
+    int TargetSide(int userSide) const { return userSide == 1 ? 1 : 0; }
+
+    int32_t m_nExtra = 0;
+    int32_t m_nId = 0;
+    int32_t m_nPrice = 0;
+    int32_t m_nMaxStack = 99;
+    int32_t m_nIcon = 0;  // item category
+    int32_t m_nKind = 0;
+    int32_t m_nAttribute = 0;
+    int32_t m_bPercent = 0;
+    int32_t m_nModifier[9] = {};
+    int32_t m_nHitRate = 100;
+    int32_t m_nCritical = 0;
+    int32_t m_nExtra2 = 0;
+    int32_t m_nExtra3 = 0;
+    int32_t m_nAnimation = 0;
+    int32_t m_nColorAnim = 0;
+    std::string m_strName;
+    std::string m_strHelp;
+    std::string m_strSound;
+    std::string m_strExtra;
+};

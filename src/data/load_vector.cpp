@@ -1,0 +1,16 @@
+#include "data/load_vector.h"
+
+bool LoadIntList(DataFile& file, CheckedVector<int32_t>& list) {
+    int32_t count = 0;
+    if (!file.ReadCount(count, sizeof(int32_t))) return false;
+    list.resize(static_cast<size_t>(count));
+    for (int32_t& value : list) {
+        if (!file.ReadInt32(value)) return false;
+    }
+    return true;
+}
+
+void SaveIntList(DataFile& file, const CheckedVector<int32_t>& list) {
+    file.WriteInt32(static_cast<int32_t>(list.size()));
+    for (int32_t value : list) file.WriteInt32(value);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/serial_record.h"
+
+// One learnt skill of a unit.
+class SkillSlot : public SerialRecord {
+public:
+    SkillSlot() = default;
+    explicit SkillSlot(int32_t skill) : m_nSkill(skill) {}
+
+    void RegisterMembers(int nVersion) override;
+
+    int32_t m_nSkill = 0;  // skill id; 0 = free slot
+};
