@@ -17,21 +17,11 @@
 #include "media/draw/dd_surface.h"
 #include "media/draw/image_file_table.h"
 #include "media/draw/sd_lock.h"
-#include "platform/frame_sink.h"
+#include "platform/window/frame_handoff.h"
 
 namespace {
 
 constexpr int kSprites = 60, kFills = 10;
-
-// What the window does with a frame: one copy into its own buffer.
-class CopySink : public platform::FrameSink {
-public:
-    void SubmitFrame(const platform::FrameView& f) override {
-        frame.resize(size_t(f.pitch) * size_t(f.height));
-        std::memcpy(frame.data(), f.bits, frame.size());
-    }
-    std::vector<uint8_t> frame;
-};
 
 uint32_t TileTexel(int x, int y) {
     return 0xFF000000u | uint32_t(x * 3) << 16 | uint32_t(y * 5) << 8 | uint32_t(x ^ y);
@@ -72,8 +62,8 @@ void BM_StageFrameSoftware3D(benchmark::State& state) {
     }
     Paint(&tiles, false);
     Paint(&sprites, true);
-    CopySink sink;
-    platform::SetFrameSink(&sink);
+    // The present copies the frame into the window's hand-over.
+    platform::ResetFrameHandoff();
     const auto pos = Sprites();
     for (auto _ : state) {
         DDBeginSpriteBatch(0);
@@ -86,7 +76,7 @@ void BM_StageFrameSoftware3D(benchmark::State& state) {
             DDFillRectColor(&BackBuffer, 20 + i * 60, 400, 50, 60, 0xFF203040);
         DDFlip(0, 0, nullptr);
     }
-    platform::SetFrameSink(nullptr);
+    platform::ResetFrameHandoff();
     DDReleaseSurface(&tiles);
     DDReleaseSurface(&sprites);
     DDEnd();

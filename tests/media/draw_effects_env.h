@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "media/draw/dd_context.h"
 #include "media/draw/dd_fade.h"
@@ -66,8 +68,48 @@ protected:
         if (D3D()) return platform::ArgbTo1555(0xFF000000u | rgb);
         return platform::ArgbTo565(rgb);
     }
-    // The pixel of palette number n (after SetColour(n, rgb)).
-    static uint32_t PalPixel(int n, uint32_t rgb) { return Bpp() == 8 ? uint32_t(n) : Opaque(rgb); }
+    // The pixel palette number n gives on a surface of the back-end.
+    static uint32_t PalPixel(int n) {
+        const PaletteEntry& e = Palette[n];
+        if (Bpp() == 8) return uint32_t(n);
+        if (!D3D() && Bpp() == 16) return DDPalToRGB16(e);
+        return Opaque(uint32_t(e.peRed) << 16 | uint32_t(e.peGreen) << 8 | e.peBlue);
+    }
+
+    // Pictures as rows of characters, each standing for a pixel value.
+    using Legend = std::vector<std::pair<char, uint32_t>>;
+    static std::vector<std::string> MapOf(SD* sd, int w, int h, const Legend& legend) {
+        std::vector<std::string> rows;
+        for (int y = 0; y < h; ++y) {
+            std::string row;
+            for (int x = 0; x < w; ++x) row += CharOf(Pixel(sd, x, y), legend);
+            rows.push_back(row);
+        }
+        return rows;
+    }
+    // The picture as MapOf would read it back (characters of equal value merge).
+    static std::vector<std::string> Canon(std::vector<std::string> rows, const Legend& legend) {
+        for (std::string& row : rows)
+            for (char& ch : row) ch = CharOf(ValueOf(ch, legend), legend);
+        return rows;
+    }
+    static void PutMap(SD* sd, const std::vector<std::string>& rows, const Legend& legend) {
+        std::vector<uint32_t> values;
+        for (const std::string& row : rows)
+            for (char ch : row) values.push_back(ValueOf(ch, legend));
+        Put(sd, int(rows[0].size()), values);
+    }
+    static uint32_t ValueOf(char ch, const Legend& legend) {
+        for (const auto& [c, v] : legend)
+            if (c == ch) return v;
+        ADD_FAILURE() << "no legend entry for " << ch;
+        return 0;
+    }
+    static char CharOf(uint32_t value, const Legend& legend) {
+        for (const auto& [c, v] : legend)
+            if (v == value) return c;
+        return '?';
+    }
 
     static uint32_t Pixel(SD* sd, int x, int y) {
         SdLock lock(sd);

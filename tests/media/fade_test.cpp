@@ -135,7 +135,24 @@ TEST_P(FadeTest, FinishNowDrawsTheLastFrame) {
     ExpectFrame(0, 0);
 }
 
+using Direct3DFadeTest = FadeTest;
+
+TEST_P(Direct3DFadeTest, FrameThatCannotDrawKeepsItsAngle) {
+    BackBuffer.lpDT->bRenderTarget = 0;  // the render target cannot be selected
+    EXPECT_FALSE(Out());
+    EXPECT_FALSE(In());
+    EXPECT_EQ(g_FadeAngles.dOutD3D, 90.0);
+    EXPECT_EQ(g_FadeAngles.dInD3D, 0.0);
+    BackBuffer.lpDT->bRenderTarget = 1;
+    Prepare(0);
+    EXPECT_FALSE(Out());
+    ExpectFrame(0, 0);
+    EXPECT_EQ(g_FadeAngles.dOutD3D, 80.0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, FadeTest, ::testing::ValuesIn(kAllBackends), BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, Direct3DFadeTest,
+                         ::testing::Values(Backend{true, 16}, Backend{true, 32}), BackendName);
 
 TEST(BlendPalette, WeightsAndRange) {
     PaletteEntry src[256], dst[256];
