@@ -6,6 +6,7 @@
 #include "foundation/fatal_error.h"
 #include "foundation/report_log.h"
 #include "foundation/sjis_literal.h"
+#include "media/draw/dd_blt.h"
 #include "media/draw/dd_scene.h"
 #include "media/draw/dd_surface.h"
 
@@ -433,8 +434,9 @@ int32_t GetDdiVersion() {
 
 void DDSetVirtualBackBuffer(int32_t on) {
     if (!lpDTCon) return;
-    // Switching off copies the virtual back buffer onto the real one first;
-    // nothing switches it on, so that copy belongs with the blits.
+    // Switching off copies the virtual back buffer onto the real one first.
+    if (lpDTCon->bVirBackBuffer && !on && VirBackBuffer.lpDT && VirBackBuffer.lpDT->lpSurface)
+        DDCopyVirBackBuffer(&BackBuffer, &VirBackBuffer);
     lpDTCon->bVirBackBuffer = on;
     lpDTCon->lpIdleRenderTarget = on ? &BackBuffer : &VirBackBuffer;
     SD* idle = lpDTCon->lpIdleRenderTarget;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace platform {
@@ -29,12 +31,6 @@ struct Argb1555 {
     static uint32_t Load(T p) { return From1555(p); }
     static T Store(uint32_t c) { return ArgbTo1555(c); }
 };
-// No texture bound: every texel reads opaque black.
-struct NoTexture {
-    using T = uint8_t;
-    static uint32_t Load(T) { return 0xFF000000u; }
-};
-
 inline uint32_t Mul8(uint32_t a, uint32_t b) {
     return (a * b + 127) / 255;
 }
@@ -123,27 +119,130 @@ int Wrap(double t, int size) {
     return int(m < 0 ? m + size : m);
 }
 
+// True when the covered columns read consecutive texels without wrapping.
+bool Contiguous(const RectSetup& s) {
+    const int n = s.x1 - s.x0, c0 = s.col[0];
+    for (int i = 1; i < n; ++i)
+        if (s.col[size_t(i)] != c0 + i) return false;
+    return true;
+}
+
+// Unscaled rows of A8R8G8B8 texels onto a 32-bit target, texels unchanged:
+// whole opaque rows are copied, transparent rows skipped, others blended.
+template <class Tgt>
+void CopyRows32(const RectSetup& s, const QuadJob& job) {
+    PixelSurface& dst = *job.target;
+    const int n = s.x1 - s.x0;
+    const size_t bytes = size_t(n) * 4;
+    for (int y = s.y0; y < s.y1; ++y) {
+        uint32_t* d = dst.RowAs<uint32_t>(y) + s.x0;
+        const uint32_t* t = job.texture->RowAs<uint32_t>(s.row[size_t(y - s.y0)]) + s.col[0];
+        if (!job.alphaBlend) {
+            if constexpr (std::is_same_v<Tgt, Xrgb8888>) {
+                for (int i = 0; i < n; ++i) d[i] = t[i] | 0xFF000000u;
+            } else {
+                std::memcpy(d, t, bytes);
+            }
+            continue;
+        }
+        uint32_t all = 0xFF000000u, any = 0;
+        for (int i = 0; i < n; ++i) {
+            all &= t[i];
+            any |= t[i];
+        }
+        if ((all >> 24) == 255) {
+            std::memcpy(d, t, bytes);
+            continue;
+        }
+        if ((any >> 24) == 0) continue;
+        for (int i = 0; i < n; ++i) {
+            const uint32_t c = t[i], a = c >> 24;
+            if (a == 255)
+                d[i] = c;
+            else if (a != 0)
+                d[i] = Tgt::Store(Blend(c, Tgt::Load(d[i])));
+        }
+    }
+}
+
+// Unscaled rows of A1R5G5B5 texels onto an A1R5G5B5 target.
+void CopyRows1555(const RectSetup& s, const QuadJob& job) {
+    PixelSurface& dst = *job.target;
+    const int n = s.x1 - s.x0;
+    for (int y = s.y0; y < s.y1; ++y) {
+        uint16_t* d = dst.RowAs<uint16_t>(y) + s.x0;
+        const uint16_t* t = job.texture->RowAs<uint16_t>(s.row[size_t(y - s.y0)]) + s.col[0];
+        if (!job.alphaBlend) {
+            std::memcpy(d, t, size_t(n) * 2);
+            continue;
+        }
+        for (int i = 0; i < n; ++i)
+            if (t[i] & 0x8000) d[i] = t[i];
+    }
+}
+
 template <class Tgt, class Tex, bool Pass>
 void RectLoop(const RectSetup& s, const QuadJob& job) {
+    if constexpr (Pass && std::is_same_v<Tex, Argb8888> &&
+                  (std::is_same_v<Tgt, Argb8888> || std::is_same_v<Tgt, Xrgb8888>)) {
+        if (Contiguous(s)) return CopyRows32<Tgt>(s, job);
+    }
+    if constexpr (Pass && std::is_same_v<Tex, Argb1555> && std::is_same_v<Tgt, Argb1555>) {
+        if (Contiguous(s)) return CopyRows1555(s, job);
+    }
     PixelSurface& dst = *job.target;
     const bool blend = job.alphaBlend;
     for (int y = s.y0; y < s.y1; ++y) {
         typename Tgt::T* d = dst.RowAs<typename Tgt::T>(y);
-        const typename Tex::T* t = nullptr;
-        if constexpr (!std::is_same_v<Tex, NoTexture>)
-            t = job.texture->RowAs<typename Tex::T>(s.row[size_t(y - s.y0)]);
+        const typename Tex::T* t = job.texture->RowAs<typename Tex::T>(s.row[size_t(y - s.y0)]);
         const int* col = s.col.data();
         typename Tgt::T* out = d + s.x0;
         for (int j = 0, n = s.x1 - s.x0; j < n; ++j) {
-            uint32_t c;
-            if constexpr (std::is_same_v<Tex, NoTexture>)
-                c = Tex::Load(0);
-            else
-                c = Tex::Load(t[col[j]]);
+            uint32_t c = Tex::Load(t[col[j]]);
             if constexpr (!Pass) c = Combine(job, c, s.diffuse);
             Put<Tgt>(out[j], c, blend);
         }
     }
+}
+
+// No texel is read (no texture, or a stage that ignores it): the quad has one
+// colour, so rows are filled; only partial alpha needs per-pixel blending.
+template <class Tgt>
+void FillConstant(const RectSetup& s, const QuadJob& job) {
+    PixelSurface& dst = *job.target;
+    const uint32_t c = Combine(job, 0xFF000000u, s.diffuse);
+    const uint32_t a = c >> 24;
+    if (job.alphaBlend && a == 0) return;
+    const bool solid = !job.alphaBlend || a == 255;
+    const typename Tgt::T value = Tgt::Store(c);
+    for (int y = s.y0; y < s.y1; ++y) {
+        typename Tgt::T* d = dst.RowAs<typename Tgt::T>(y);
+        if (solid) {
+            std::fill(d + s.x0, d + s.x1, value);
+        } else {
+            for (int x = s.x0; x < s.x1; ++x) d[x] = Tgt::Store(Blend(c, Tgt::Load(d[x])));
+        }
+    }
+}
+
+bool ArgReadsTexture(TextureOp op, TextureArg a1, TextureArg a2) {
+    switch (op) {
+        case TextureOp::kSelectArg1:
+            return a1 == TextureArg::kTexture;
+        case TextureOp::kSelectArg2:
+            return a2 == TextureArg::kTexture;
+        case TextureOp::kModulate:
+            return a1 == TextureArg::kTexture || a2 == TextureArg::kTexture;
+        default:
+            return false;
+    }
+}
+
+bool ReadsTexture(const QuadJob& job) {
+    if (!job.texture || job.texture->Empty()) return false;
+    const TextureStage& s = job.stage;
+    return ArgReadsTexture(s.colorOp, s.colorArg1, s.colorArg2) ||
+           ArgReadsTexture(s.alphaOp, s.alphaArg1, s.alphaArg2);
 }
 
 template <class Tgt, class Tex>
@@ -156,8 +255,8 @@ void RectDispatchPass(const RectSetup& s, const QuadJob& job) {
 
 template <class Tgt>
 void RectDispatchTexture(const RectSetup& s, const QuadJob& job) {
-    if (!job.texture || job.texture->Empty()) {
-        RectLoop<Tgt, NoTexture, false>(s, job);
+    if (!ReadsTexture(job)) {
+        FillConstant<Tgt>(s, job);
         return;
     }
     switch (job.texture->Format()) {
@@ -197,7 +296,7 @@ void DrawRect(const Vertex3D q[4], const QuadJob& job) {
     s.y1 = int(std::min(std::ceil(yb), double(dst.Height())));
     if (s.x0 >= s.x1 || s.y0 >= s.y1) return;
     s.diffuse = q[0].diffuse;
-    if (job.texture && !job.texture->Empty()) {
+    if (ReadsTexture(job)) {
         const int tw = job.texture->Width(), th = job.texture->Height();
         const double du = (double(q[2].u) - q[0].u) / (double(q[2].x) - q[0].x);
         const double dv = (double(q[1].v) - q[0].v) / (double(q[1].y) - q[0].y);
