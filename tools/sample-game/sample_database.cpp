@@ -243,7 +243,9 @@ void BuildFriends() {
                                "辺境の村の若き剣士。仲間をまもるため旅に出た。");
     hero.m_LearnSkills.push_back(LearnableSkill(kQuickSlash, 2));
     hero.m_bNoRelease = 1;
-    hero.m_nOwnStart[0] = 30;  // a little sturdier than his class
+    // A little sturdier than his class, and he grows to it at the top level.
+    hero.m_nOwnStart[0] = 30;
+    hero.m_nOwnEnd[0] = 200;
     FriendTable.push_back(hero);
     FriendRecord cleric = Friend("リーナ", kPriest, 2, kWoodStaff, kGuardRing,
                                  "村の教会の僧侶。\nいやしの術を使う。");
