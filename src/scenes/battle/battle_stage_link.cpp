@@ -1,0 +1,3 @@
+#include "scenes/battle/battle_stage_link.h"
+
+BattleStageLink g_BattleStage;
