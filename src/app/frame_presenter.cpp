@@ -4,49 +4,19 @@
 #include "data/ini_config.h"
 #include "media/draw/dd_blt.h"
 #include "media/draw/dd_context.h"
-#include "media/draw/dd_debug_text.h"
 #include "media/draw/dd_flip.h"
-#include "media/draw/dd_restore.h"
-#include "media/draw/fps.h"
-#include "media/draw/image_file_table.h"
-#include "platform/clock.h"
 #include "platform/window/frame_handoff.h"
 #include "platform/window_mailbox.h"
 #include "scenes/framework/frame_services.h"
 
 namespace {
 
-// Image-bank slot of "bmp\Debug.bmp", the 8 × 16 debug glyphs.
-constexpr int kDebugFontSlot = 1;
-
 bool DirectDrawUp() {
     return !lpDTCon && lpDDCon && lpDD;
 }
 
-void WaitDirectDrawFrame(int nFrameRate) {
-    if (!DirectDrawUp()) return;
-    while (!FpsIsFrameDue(static_cast<uint32_t>(nFrameRate))) platform::Sleep(1);
-}
-
-void MarkFrameStart() {
-    FpsMarkFrameStart();
-}
-
-bool RestoreDirectDrawSurfaces() {
-    return DirectDrawUp() ? DDRestore() : true;
-}
-
-int CountFrames() {
-    return FpsCountFrames(1);
-}
-
 int TestMode() {
     return IniConfig[kIniTestMode];
-}
-
-void DrawFrameRate(int nFramesPerSecond) {
-    DDDebugPrintf(&BackBuffer, 576, 460, 8, 16, &ImageBank[kDebugFontSlot], "FPS %2d",
-                  nFramesPerSecond);
 }
 
 platform::Surface2D* SurfaceOf(SD& sd) {
@@ -98,12 +68,7 @@ void PresentGameFrame(int nFrameRate) {
 
 void InstallFrameServices() {
     FrameServices services = DefaultFrameServices();
-    services.WaitFrame = &WaitDirectDrawFrame;
-    services.MarkFrameStart = &MarkFrameStart;
-    services.RestoreSurfaces = &RestoreDirectDrawSurfaces;
-    services.CountFrames = &CountFrames;
     services.TestMode = &TestMode;
-    services.DrawFrameRate = &DrawFrameRate;
     services.PresentFrame = &PresentGameFrame;
     g_FrameServices = services;
 }

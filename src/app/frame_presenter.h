@@ -1,9 +1,9 @@
 #pragma once
 
-// Joins the drawing layer's frame pacing, surface restore, frame counter,
-// debug text and presentation to the scene manager's frame (g_FrameServices),
-// for the back-end DDInit set up. Presentation ends in the window's frame
-// hand-over: the 3-D device's front buffer (DDFlip), or the 2-D primary
+// Completes the scene manager's frame services (g_FrameServices) with what
+// the frame holds: the "TestMode" setting and the presentation, which ends in
+// the window's frame hand-over: the 3-D device's front buffer (DDFlip, with
+// the window thread asked to restore a lost device), or the 2-D primary
 // surface after its blit or flip.
 void InstallFrameServices();
 
