@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <cstdlib>
@@ -28,8 +31,12 @@
 namespace {
 
 std::filesystem::path PlayerBinary() {
-    const char* dir = std::getenv("QUILLFEN_BINARY_DIR");
-    return std::filesystem::path(dir ? dir : ".") / "quillfen";
+    if (const char* dir = std::getenv("QUILLFEN_BINARY_DIR"))
+        return std::filesystem::path(dir) / "quillfen";
+    // The test programs sit in the build's "tests" folder, the player one above.
+    std::error_code ec;
+    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() /
+           "quillfen";
 }
 
 // Runs the player on `folder` with these extra environment variables; its
@@ -48,6 +55,7 @@ int RunPlayer(const std::filesystem::path& folder, const std::map<std::string, s
         char* argv[] = {const_cast<char*>(binary.c_str()), const_cast<char*>(game.c_str()),
                         nullptr};
         execve(binary.c_str(), argv, envp.data());
+        std::fprintf(stderr, "cannot start %s: %s\n", binary.c_str(), std::strerror(errno));
         _exit(127);
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
