@@ -7,7 +7,7 @@
 #include <string>
 
 #include "foundation/data_file.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "foundation/report_log.h"
 #include "platform/messages.h"
 #include "platform/window_mailbox.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 class TempFolder {
 public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qf_foundation_XXXXXX");
+        std::string pattern = (std::filesystem::temp_directory_path() / "quillfen_test_XXXXXX");
         path_ = mkdtemp(pattern.data());
         platform::SetGameFolder(path_);
     }

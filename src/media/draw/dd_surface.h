@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+struct SD;
+
+bool DDCreateSurface(SD* sd, int32_t width, int32_t height, int32_t colorKey, int32_t memoryType,
+                     int32_t dtMemoryType, int32_t alias, int32_t restore);
+// 0, or CREATESURFACE_ERR, LOADIMAGE_ERR, 1 (mirror failed) or a device result.
+int32_t DDCreateSurfaceFromFile(SD* sd, std::string_view path, int32_t colorKey, int32_t depth,
+                                int32_t memoryType, int32_t dtMemoryType, int32_t alias,
+                                int32_t palIndexMap, int32_t mirrorWidth, int32_t mirrorHeight,
+                                int32_t restore);
+bool DDCheckSurfaceError(int32_t code);
+bool DDLoadSurfaceTable(SD* bank, const int32_t* slots, int32_t count);
+void DDReleaseSurface(SD* sd);
+bool DDReloadSurfaceBits(SD* sd, int32_t depth);
+
+// Error boxes of the drawing layer, shown through the error-box handler.
+void DDTextureFailureBox();
+void DDMemoryErrorBox();

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+struct SD;
+
+// Frame pacing and frame counting on the millisecond timer. Every time
+// comparison takes the unsigned difference of two readings, so the 32-bit
+// timer may wrap. Each clock starts at its first call.
+uint32_t FpsMarkFrameStart();
+uint32_t FpsGetProcessTime(int32_t update);
+int32_t FpsCountFrames(int32_t count);
+// Rate limiter: true at most once every 1000 ÷ fps (integer) milliseconds.
+bool FpsIsFrameDue(uint32_t fps);
+// Direct3D without vertical sync: frame k of a period is released at the
+// period's start + k × 1000 ÷ fps; the frame that completes a period starts the next.
+bool FpsWait(uint32_t fps, int32_t showDebug, SD* font);
+// Back to the state at process start (tests).
+void FpsReset();

@@ -1,0 +1,212 @@
+#include "platform/gfx/bitmap_decoder.h"
+
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+#include "platform/game_path.h"
+#include "platform/gfx/compressed_image.h"
+
+namespace platform {
+namespace {
+
+constexpr uint32_t kBiRgb = 0, kBiBitfields = 3, kBiAlphaBitfields = 6;
+constexpr size_t kFileHeaderSize = 14;
+
+uint16_t Le16(const uint8_t* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
+uint32_t Le32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// One channel of a bit-field pixel, widened to 8 bits.
+struct Field {
+    uint32_t mask = 0;
+    int shift = 0;
+    uint32_t max = 0;
+    explicit Field(uint32_t m) : mask(m) {
+        if (!m) return;
+        while (!((m >> shift) & 1)) ++shift;
+        max = m >> shift;
+    }
+    uint32_t Get(uint32_t v) const {
+        if (!max) return 0;
+        return uint32_t(uint64_t((v & mask) >> shift) * 255 / max);
+    }
+};
+
+std::optional<DecodedBitmap> Fail(BitmapError* error, BitmapError e) {
+    if (error) *error = e;
+    return std::nullopt;
+}
+
+std::optional<DecodedBitmap> DecodeBmp(std::span<const uint8_t> data, BitmapError* error) {
+    const uint8_t* d = data.data();
+    const size_t size = data.size();
+    if (size < 2) return Fail(error, BitmapError::kTruncated);
+    if (d[0] != 'B' || d[1] != 'M') return Fail(error, BitmapError::kBadHeader);
+    if (size < kFileHeaderSize + 4) return Fail(error, BitmapError::kTruncated);
+    const uint32_t offBits = Le32(d + 10);
+    const uint32_t headerSize = Le32(d + 14);
+    const bool core = headerSize == 12;
+    if (!core && headerSize != 40 && headerSize != 52 && headerSize != 56 && headerSize != 108 &&
+        headerSize != 124)
+        return Fail(error, BitmapError::kBadHeader);
+    if (size < kFileHeaderSize + headerSize) return Fail(error, BitmapError::kTruncated);
+    const uint8_t* h = d + kFileHeaderSize;
+
+    int64_t width, height;
+    uint16_t planes, bitCount;
+    uint32_t compression = kBiRgb, colorsUsed = 0;
+    if (core) {
+        width = Le16(h + 4);
+        height = Le16(h + 6);
+        planes = Le16(h + 8);
+        bitCount = Le16(h + 10);
+    } else {
+        width = int32_t(Le32(h + 4));
+        height = int32_t(Le32(h + 8));
+        planes = Le16(h + 12);
+        bitCount = Le16(h + 14);
+        compression = Le32(h + 16);
+        colorsUsed = Le32(h + 32);
+    }
+    if (planes != 1) return Fail(error, BitmapError::kBadHeader);
+    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 &&
+        bitCount != 32)
+        return Fail(error, bitCount == 0 ? BitmapError::kUnsupported : BitmapError::kBadHeader);
+    const bool bitfields = compression == kBiBitfields || compression == kBiAlphaBitfields;
+    if (compression != kBiRgb && !bitfields)
+        return Fail(error, compression <= 5 ? BitmapError::kUnsupported : BitmapError::kBadHeader);
+    if (bitfields && bitCount != 16 && bitCount != 32) return Fail(error, BitmapError::kBadHeader);
+    const bool topDown = height < 0;
+    if (topDown) height = -height;
+    if (width <= 0 || height <= 0) return Fail(error, BitmapError::kBadHeader);
+    if (width * height > kMaxBitmapPixels) return Fail(error, BitmapError::kTooLarge);
+
+    // Bit-field masks follow a 40-byte header, or sit inside a longer one.
+    size_t pos = kFileHeaderSize + headerSize;
+    uint32_t masks[3] = {0x7C00, 0x03E0, 0x001F};
+    if (bitCount == 32) masks[0] = 0xFF0000, masks[1] = 0xFF00, masks[2] = 0xFF;
+    if (bitfields) {
+        size_t at = kFileHeaderSize + 40;
+        if (headerSize == 40) pos += compression == kBiAlphaBitfields ? 16 : 12;
+        if (size < at + 12) return Fail(error, BitmapError::kTruncated);
+        for (int i = 0; i < 3; ++i) masks[i] = Le32(d + at + size_t(i) * 4);
+    }
+
+    DecodedBitmap bmp;
+    bmp.width = int(width);
+    bmp.height = int(height);
+    bmp.bitCount = bitCount;
+    if (bitCount <= 8) {
+        const uint32_t full = 1u << bitCount;
+        const uint32_t count = (colorsUsed == 0 || colorsUsed > full) ? full : colorsUsed;
+        const size_t entrySize = core ? 3 : 4;
+        if (size < pos || (size - pos) / entrySize < count)
+            return Fail(error, BitmapError::kTruncated);
+        bmp.colorTable.resize(full);
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint8_t* e = d + pos + size_t(i) * entrySize;
+            bmp.colorTable[i] = BitmapColor{e[0], e[1], e[2], 0};
+        }
+        pos += size_t(count) * entrySize;
+    }
+    if (offBits < pos || offBits >= size) return Fail(error, BitmapError::kBadOffset);
+
+    // Rows are padded to 4 bytes; the last row may omit its padding.
+    const uint64_t rowBytes = (uint64_t(width) * bitCount + 7) / 8;
+    const uint64_t stride = (uint64_t(width) * bitCount + 31) / 32 * 4;
+    const uint64_t avail = size - offBits;
+    if (rowBytes > avail || uint64_t(height - 1) > (avail - rowBytes) / stride)
+        return Fail(error, BitmapError::kTruncated);
+
+    const size_t count = size_t(width) * size_t(height);
+    bmp.pixels.resize(count);
+    if (bitCount <= 8) bmp.indices.resize(count);
+    const Field fr(masks[0]), fg(masks[1]), fb(masks[2]);
+    for (int64_t r = 0; r < height; ++r) {
+        const uint8_t* src = d + offBits + size_t(r) * size_t(stride);
+        const size_t y = size_t(topDown ? r : height - 1 - r);
+        uint32_t* out = bmp.pixels.data() + y * size_t(width);
+        if (bitCount <= 8) {
+            uint8_t* idx = bmp.indices.data() + y * size_t(width);
+            const int per = 8 / bitCount;
+            const uint8_t mask = uint8_t((1u << bitCount) - 1);
+            for (int64_t x = 0; x < width; ++x) {
+                const int shift = 8 - bitCount * (int(x % per) + 1);
+                const uint8_t i = uint8_t((src[x / per] >> shift) & mask);
+                idx[x] = i;
+                const BitmapColor& c = bmp.colorTable[i];
+                out[x] = 0xFF000000u | uint32_t(c.red) << 16 | uint32_t(c.green) << 8 | c.blue;
+            }
+        } else if (bitCount == 24) {
+            for (int64_t x = 0; x < width; ++x) {
+                const uint8_t* p = src + x * 3;
+                out[x] = 0xFF000000u | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+            }
+        } else {
+            for (int64_t x = 0; x < width; ++x) {
+                const uint32_t v = bitCount == 16 ? Le16(src + x * 2) : Le32(src + x * 4);
+                out[x] = 0xFF000000u | fr.Get(v) << 16 | fg.Get(v) << 8 | fb.Get(v);
+            }
+        }
+    }
+    if (error) *error = BitmapError::kNone;
+    return bmp;
+}
+
+}  // namespace
+
+std::optional<DecodedBitmap> DecodeBitmap(std::span<const uint8_t> data, BitmapError* error) {
+    static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (data.size() >= 8 && std::memcmp(data.data(), kPng, 8) == 0) {
+        auto r = DecodePngImage(data, error);
+        if (r && error) *error = BitmapError::kNone;
+        return r;
+    }
+    if (data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) {
+        auto r = DecodeJpegImage(data, error);
+        if (r && error) *error = BitmapError::kNone;
+        return r;
+    }
+    return DecodeBmp(data, error);
+}
+
+std::optional<DecodedBitmap> LoadBitmapFile(std::string_view gamePath, BitmapError* error) {
+    std::FILE* f = OpenGameFile(gamePath, "rb");
+    if (!f) return Fail(error, BitmapError::kNotFound);
+    std::vector<uint8_t> bytes;
+    uint8_t buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
+    const bool bad = std::ferror(f) != 0;
+    std::fclose(f);
+    if (bad) return Fail(error, BitmapError::kNotFound);
+    return DecodeBitmap(bytes, error);
+}
+
+const char* BitmapErrorName(BitmapError error) {
+    switch (error) {
+        case BitmapError::kNone:
+            return "none";
+        case BitmapError::kNotFound:
+            return "not found";
+        case BitmapError::kTruncated:
+            return "truncated";
+        case BitmapError::kBadHeader:
+            return "bad header";
+        case BitmapError::kBadOffset:
+            return "bad pixel offset";
+        case BitmapError::kUnsupported:
+            return "unsupported";
+        case BitmapError::kTooLarge:
+            return "too large";
+        case BitmapError::kDecodeFailed:
+            return "decode failed";
+    }
+    return "?";
+}
+
+}  // namespace platform
