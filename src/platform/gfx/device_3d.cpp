@@ -220,6 +220,7 @@ GfxResult Device3D::CreateVertexBuffer(int vertexCount, std::shared_ptr<VertexBu
     if (vertexCount <= 0 || vertexCount > 65536 * 4) return kGfxInvalidCall;
     if (Settings().failVertexBuffers) return kGfxOutOfVideoMemory;
     *out = std::make_shared<VertexBuffer3D>(vertexCount);
+    ++vertexBuffersCreated_;
     return kGfxOk;
 }
 

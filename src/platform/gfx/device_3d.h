@@ -238,6 +238,8 @@ public:
                                           std::shared_ptr<Surface3D>* out);
     GfxResult CreateVertexBuffer(int vertexCount, std::shared_ptr<VertexBuffer3D>* out);
     GfxResult CreateIndexBuffer(int indexCount, std::shared_ptr<IndexBuffer3D>* out);
+    // Vertex buffers made so far (tests tell batched runs apart by it).
+    int64_t VertexBuffersCreated() const { return vertexBuffersCreated_; }
 
     std::shared_ptr<Surface3D> GetBackBuffer() const { return backBuffer_; }
     const PresentParams& Params() const { return params_; }
@@ -315,6 +317,7 @@ private:
     PixelSurface front_;
     std::function<void(const PixelSurface&)> hook_;
     int presentCount_ = 0;
+    int64_t vertexBuffersCreated_ = 0;
 };
 
 }  // namespace platform

@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "media/draw/dd_blt.h"
+#include "media/draw/dd_context.h"
+#include "media/draw/dd_fill.h"
+#include "media/draw/dd_flip.h"
+#include "media/draw/dd_palette.h"
+#include "media/draw/dd_mes_box.h"
+#include "media/draw/dd_restore.h"
+#include "media/draw/dd_surface.h"
+#include "media/draw/fps.h"
+#include "media/draw/image_file_table.h"
+#include "platform/clock.h"
+#include "platform/frame_sink.h"
+#include "platform/game_path.h"
+#include "platform/message_box.h"
+#include "support/bitmap_writer.h"
+#include "support/draw_setup.h"
+
+using testing_support::PaintSurface;
+using testing_support::PixelOf;
+
+namespace {
+
+// --- Frame pacing on the virtual clock ---------------------------------------------
+
+class PacingTest : public ::testing::TestWithParam<uint32_t> {
+protected:
+    void SetUp() override {
+        platform::UseVirtualClock(true);
+        platform::SetVirtualTime(GetParam());
+        FpsReset();
+    }
+    void TearDown() override {
+        testing_support::EndDraw();
+        platform::UseVirtualClock(false);
+        FpsReset();
+    }
+    void At(uint32_t offset) { platform::SetVirtualTime(GetParam() + offset); }
+};
+
+TEST_P(PacingTest, WaitReleasesFramesAtFractionsOfTheirPeriod) {
+    ASSERT_TRUE(testing_support::InitDrawD3D());
+    At(0);
+    EXPECT_TRUE(FpsWait(60, 0, nullptr));  // frame 0: at once
+    // Frame k is due at k × (1000 ÷ 60) ms in double precision: 16.67 → 17,
+    // 250.00000000000003 → 251, ..., 983.33 → 984.
+    for (uint32_t k = 1; k < 60; ++k) {
+        const uint32_t due = uint32_t(std::ceil(double(k) * (1000.0 / 60.0)));
+        At(due - 1);
+        ASSERT_FALSE(FpsWait(60, 0, nullptr)) << k;
+        At(due);
+        ASSERT_TRUE(FpsWait(60, 0, nullptr)) << k;
+    }
+    // Releasing frame 59 started the next period at 984: its frame 0 is due at once.
+    EXPECT_TRUE(FpsWait(60, 0, nullptr));
+    At(984 + 16);
+    EXPECT_FALSE(FpsWait(60, 0, nullptr));
+    At(984 + 17);
+    EXPECT_TRUE(FpsWait(60, 0, nullptr));
+    EXPECT_TRUE(FpsWait(0, 0, nullptr));
+}
+
+TEST_P(PacingTest, FrameDueLimitsToWholeMillisecondSteps) {
+    At(0);
+    EXPECT_TRUE(FpsIsFrameDue(60));
+    At(15);
+    EXPECT_FALSE(FpsIsFrameDue(60));
+    At(16);
+    EXPECT_TRUE(FpsIsFrameDue(60));
+    At(36);  // 20 ms after the last release: at once, next due 16 ms later
+    EXPECT_TRUE(FpsIsFrameDue(60));
+    At(51);
+    EXPECT_FALSE(FpsIsFrameDue(60));
+    At(52);
+    EXPECT_TRUE(FpsIsFrameDue(60));
+    EXPECT_TRUE(FpsIsFrameDue(0));
+}
+
+TEST_P(PacingTest, CountFramesReportsWholeWindows) {
+    int last = -1;
+    for (uint32_t t = 0; t < 1008; t += 16) {
+        At(t);
+        last = FpsCountFrames(1);
+        ASSERT_EQ(last, 0) << t;
+    }
+    At(1008);
+    EXPECT_EQ(FpsCountFrames(1), 63);  // the calls at 0 … 992; this one uncounted
+    for (uint32_t t = 1024; t < 2016; t += 16) {
+        At(t);
+        ASSERT_EQ(FpsCountFrames(1), 63);
+    }
+    At(2016);
+    EXPECT_EQ(FpsCountFrames(1), 62);
+    EXPECT_EQ(FpsCountFrames(0), 62);
+    FpsMarkFrameStart();
+    EXPECT_EQ(FpsGetProcessTime(0), 1u);
+    At(2030);
+    EXPECT_EQ(FpsGetProcessTime(1), 14u);
+}
+
+// Starting 300 ms before the 32-bit timer wraps, every period crosses it.
+INSTANTIATE_TEST_SUITE_P(AroundTheWrap, PacingTest, ::testing::Values(1000u, 0xFFFFFED4u));
+
+TEST(PacingWrapTest, FrameDueHoldsUntilTheWrappedDueTime) {
+    platform::UseVirtualClock(true);
+    FpsReset();
+    platform::SetVirtualTime(0xFFFFFFF0u);
+    EXPECT_TRUE(FpsIsFrameDue(60));  // next due wraps to 0
+    platform::SetVirtualTime(0xFFFFFFF5u);
+    EXPECT_FALSE(FpsIsFrameDue(60));
+    platform::SetVirtualTime(0);
+    EXPECT_TRUE(FpsIsFrameDue(60));
+    FpsReset();
+    platform::UseVirtualClock(false);
+}
+
+// --- Presentation and device recovery -------------------------------------------------
+
+class CaptureSink : public platform::FrameSink {
+public:
+    void SubmitFrame(const platform::FrameView& f) override {
+        ++frames;
+        width = f.width;
+        height = f.height;
+        format = f.format;
+        firstPixel = *reinterpret_cast<const uint32_t*>(f.bits);
+    }
+    void SetMinimised(bool m) override { minimised.push_back(m); }
+    int frames = 0, width = 0, height = 0;
+    platform::PixelFormat format = platform::PixelFormat::kUnknown;
+    uint32_t firstPixel = 0;
+    std::vector<bool> minimised;
+};
+
+class PresentTest : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("quillfen_present_" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder_ / "bmp");
+        testing_support::BmpSpec spec{4, 4, 24};
+        for (int i = 0; i < 16; ++i) spec.pixels.push_back(0x102030u + uint32_t(i));
+        testing_support::WriteFile(folder_ / "bmp" / "Tile.bmp", testing_support::MakeBmp(spec));
+        platform::SetGameFolder(folder_);
+        platform::InvalidateGamePathCache();
+        platform::SetFrameSink(&sink_);
+        platform::UseVirtualClock(true);
+        FpsReset();
+    }
+    void TearDown() override {
+        for (SD* sd : {&empty_, &file_}) DDReleaseSurface(sd);
+        testing_support::EndDraw();
+        DDSetFontRecovery(nullptr, nullptr);
+        platform::SetFrameSink(nullptr);
+        platform::UseVirtualClock(false);
+        FpsReset();
+        std::filesystem::remove_all(folder_);
+    }
+    std::filesystem::path folder_;
+    CaptureSink sink_;
+    SD empty_, file_;
+};
+
+TEST_P(PresentTest, LostDeviceComesBackWithEveryManagedSurface) {
+    const bool windowed = GetParam();
+    ASSERT_TRUE(testing_support::InitDrawD3D(32, windowed));
+    DDSetTransmit(1, 2, 3);
+    ASSERT_TRUE(DDCreateSurface(&empty_, 8, 8, 1, 0, 0, 0, 0));
+    ASSERT_EQ(DDCreateSurfaceFromFile(&file_, "bmp\\Tile.bmp", 0, 32, 0, 0, 0, 0, 0, 0, 0), 0);
+    int lost = 0, rerendered = 0;
+    DDSetFontRecovery([&] { ++lost; }, [&] { ++rerendered; });
+
+    PaintSurface(&empty_, [](int, int) { return 0xFF777777u; });
+    DDBlt(&BackBuffer, 0, 0, 4, 4, &file_, 0, 0, 0);
+    ASSERT_TRUE(DDFlip(60, 0, nullptr));
+    EXPECT_EQ(sink_.frames, 1);
+    EXPECT_EQ(sink_.width, 640);
+    EXPECT_EQ(sink_.height, 480);
+    EXPECT_EQ(sink_.format, platform::PixelFormat::kX8R8G8B8);
+    EXPECT_EQ(sink_.firstPixel & 0xFFFFFF, 0x102030u);
+
+    lpDevice->SimulateDeviceLost();
+    EXPECT_FALSE(DDFlip(60, 0, nullptr));
+    EXPECT_EQ(sink_.frames, 1);
+    EXPECT_EQ(DDRestoreSurface(), 0);  // cannot be reset yet
+    lpDevice->SimulateDeviceResettable();
+    EXPECT_EQ(DDRestoreSurface(), 1);
+    EXPECT_EQ(lost, 2);
+    EXPECT_EQ(rerendered, 1);
+
+    EXPECT_EQ(empty_.bContentsLost, 1);
+    EXPECT_EQ(file_.bContentsLost, 0);
+    EXPECT_EQ(PixelOf(&empty_, 2, 2), 0xFF010203u);  // cleared to the opaque key colour
+    EXPECT_EQ(PixelOf(&file_, 0, 0) & 0xFFFFFF, 0x102030u);
+    DDBlt(&BackBuffer, 0, 0, 4, 4, &file_, 1, 0, 0);
+    EXPECT_TRUE(DDFlip(60, 0, nullptr));
+    EXPECT_EQ(sink_.frames, 2);
+    EXPECT_EQ(sink_.firstPixel & 0xFFFFFF, 0x102031u);
+    if (windowed)
+        EXPECT_TRUE(sink_.minimised.empty());
+    else
+        EXPECT_EQ(sink_.minimised, (std::vector<bool>{true, false}));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowedAndFullScreen, PresentTest, ::testing::Values(true, false));
+
+TEST_F(PresentTest, RestoreOfADeviceThatIsNotLostKeepsItWorking) {
+    ASSERT_TRUE(testing_support::InitDrawD3D());
+    ASSERT_EQ(DDCreateSurfaceFromFile(&file_, "bmp\\Tile.bmp", 0, 32, 0, 0, 0, 0, 0, 0, 0), 0);
+    EXPECT_EQ(DDRestoreSurface(), 1);
+    ASSERT_TRUE(file_.lpDT->lpTexture);
+    EXPECT_EQ(PixelOf(&file_, 1, 0) & 0xFFFFFF, 0x102031u);
+}
+
+TEST_F(PresentTest, FlipPacesWithoutVerticalSync) {
+    ASSERT_TRUE(testing_support::InitDrawD3D());
+    platform::SetVirtualTime(5000);
+    ASSERT_TRUE(DDFlip(60, 0, nullptr));
+    ASSERT_TRUE(DDFlip(60, 0, nullptr));  // sleeps on the virtual clock until frame 1
+    EXPECT_EQ(platform::TimeMs(), 5017u);
+    EXPECT_EQ(sink_.frames, 2);
+}
+
+TEST_F(PresentTest, DirectDrawRestoreReloadsVideoImagesAndFlagsEmptyOnes) {
+    ASSERT_TRUE(testing_support::InitDrawDD());
+    SD& video = ImageBank[2];
+    SD& blank = ImageBank[22];
+    SD& system = ImageBank[7];
+    ASSERT_EQ(DDCreateSurfaceFromFile(&video, "bmp\\Tile.bmp", 0, 32, 0, 0, 0, 0, 0, 0, 0), 0);
+    ASSERT_EQ(DDCreateSurfaceFromFile(&system, "bmp\\Tile.bmp", 0, 32, 1, 0, 0, 0, 0, 0, 0), 0);
+    ASSERT_TRUE(DDCreateSurface(&blank, 8, 8, 0, 0, 0, 0, 0));
+    PaintSurface(&system, [](int, int) { return 0x00ABCDEFu; });
+    lpDD->SimulateSurfacesLost();
+    system.lpDDSH->lpSurface->SimulateLost();
+    EXPECT_TRUE(DDRestore());
+    EXPECT_EQ(PixelOf(&video, 0, 0) & 0xFFFFFF, 0x102030u);
+    EXPECT_EQ(blank.bContentsLost, 1);
+    EXPECT_EQ(video.bContentsLost, 0);
+    EXPECT_EQ(PixelOf(&system, 0, 0) & 0xFFFFFF, 0xABCDEFu);
+    for (SD* sd : {&video, &blank, &system}) DDReleaseSurface(sd);
+}
+
+// --- Message boxes over the display ---------------------------------------------------
+
+TEST(DDMesBoxTest, ReturnsTheButtonPressed) {
+    platform::SetMessageBoxLog([](const std::string&, const std::string&) {});
+    for (const bool windowed : {true, false}) {
+        ASSERT_TRUE(testing_support::InitDrawD3D(32, windowed));
+        // With no display the box answers its default button.
+        EXPECT_EQ(DDMesBox("text", "caption", platform::MB_OK), platform::IDOK);
+        EXPECT_EQ(DDMesBox("text", "caption", platform::MB_YESNO | platform::MB_DEFBUTTON2),
+                  platform::IDNO);
+    }
+    testing_support::EndDraw();
+    platform::SetMessageBoxLog(nullptr);
+}
+
+}  // namespace
