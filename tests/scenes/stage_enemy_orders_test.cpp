@@ -4,11 +4,11 @@
 
 #include "data/enemy_ai_order.h"
 #include "data/event_records.h"
-#include "stage_fixture.h"
+#include "stage_logic_fixture.h"
 
 namespace {
 
-class StageEnemyOrders : public StageFixture {
+class StageEnemyOrders : public MapLogicFixture {
 protected:
     static EnemyAiOrder Order(int range, int target, int behaviour, int skill = 0) {
         EnemyAiOrder order;

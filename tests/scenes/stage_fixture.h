@@ -2,129 +2,127 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
+#include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "data/database_tables.h"
+#include "../data/small_database.h"
 #include "data/enemy_record.h"
-#include "data/friend_record.h"
 #include "data/progress_record.h"
 #include "data/stage_record.h"
 #include "data/system_record.h"
+#include "foundation/data_file.h"
+#include "media/input/input_state.h"
+#include "media/ui/cursor_stack.h"
+#include "platform/message_box.h"
+#include "scenes/battle/battle_stage_link.h"
+#include "scenes/framework/scene_manager.h"
 #include "scenes/stage/stage_scene.h"
+#include "scenes/stage/stage_support.h"
+#include "support/temp_folder.h"
 
-// Terrains of the test maps, by map character.
-enum TestLand { kPlain = 0, kHill = 1, kWall = 2, kRiver = 3 };
-// Classes: 1 walks (4 points, terrain costs), 2 flies (4 points, every cell 1).
-constexpr int kWalker = 1;
-constexpr int kFlier = 2;
+// A stage scene whose states the tests run one frame at a time.
+class TestStage : public StageScene {
+public:
+    // One frame of the current state with the given input.
+    void Run(uint16_t buttons = 0, uint16_t dir = 0) {
+        InputState& input = InputStates.CheckedVectorAt(0);
+        input.wButton = buttons;
+        input.wDir = dir;
+        (this->*m_StateHandlers.CheckedVectorAt(m_nState))();
+    }
+    // Frames without input until the state or sub-step changes (at most `limit`).
+    int RunUntilChange(int limit = 1000) {
+        const int state = m_nState, sub = m_nSubStep;
+        for (int i = 1; i <= limit; ++i) {
+            Run();
+            if (m_nState != state || m_nSubStep != sub) return i;
+        }
+        return -1;
+    }
+    void Enter(int state, int sub = 0) {
+        m_nState = state;
+        m_nSubStep = sub;
+    }
+    CursorLevel& Cursor() { return *MenuCursor.m_pCurrent; }
+};
 
-// A stage scene on a small map drawn as text ('.' plain, 'h' hill of cost 3,
-// '#' impassable wall, '~' river of cost 9), with units placed by the test.
+// A 10 × 8 stage in memory: all plain land; the placement group 1 holds the
+// cells (1, 1), (2, 1), (3, 1) and (4, 1) with its representative cell (2, 1);
+// Enemy.dat holds the "none" enemy and two more; the party has members in
+// slots 0 (the leader), 1 and 2.
 class StageFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetDatabase();
+        // The pictures are missing here: their load error goes nowhere.
+        platform::SetMessageBoxLog([](const std::string&, const std::string&) {});
+        BuildSmallDatabase();
+        for (int i = 0; i < 5; ++i) LandTable[static_cast<size_t>(i)].m_nChip = i;
+        for (int32_t& rate : SystemData.m_nEnemyStatRate) rate = 100;
         ResetProgress();
-        SystemData.m_dAttackRate = 1.0;
-        SystemData.m_dDefenceRate = 1.0;
-        SystemData.m_dAttackerActions = 1.0;
-        SystemData.m_bRouteIgnoresReach = 0;
-        LandTable.resize(4);
-        LandTable[kHill].m_nMoveCost = 3;
-        LandTable[kWall].m_bImpassable = 1;
-        LandTable[kRiver].m_nMoveCost = 9;
-        ClassTable.resize(3);
-        ClassTable[kWalker].m_nMove = 4;
-        ClassTable[kFlier].m_nMove = 4;
-        ClassTable[kFlier].m_bFlatMove = 1;
-        SkillTable.resize(4);
-        ItemTable.resize(4);
-        AssignTableIds();
-        scene = std::make_unique<StageScene>();
-        scene->m_OwnedEnemies.reserve(32);
+        SceneMgr.SetFrameRate(60);
+        SceneMgr.m_nPrevScene = kWorldMapScene;
+        SceneMgr.m_nNextScene = 0;
+        SceneMgr.m_bKeepScenes = 0;
+        MenuCursor.Clear();
+        InputStates.CheckedVectorAt(0) = InputState{};
+
+        CurrentStage.SetDefaults();
+        CurrentStage.Resize(10, 8);
+        CurrentStage.m_Groups.assign(2, PositionGroup());
+        CurrentStage.m_nPlacementGroup = 1;
+        PositionGroup& group = CurrentStage.m_Groups[1];
+        group.m_nX = 2;
+        group.m_nY = 1;
+        group.m_Cells = {{1, 1}, {2, 1}, {3, 1}, {4, 1}};
+
+        for (int i = 0; i < 3; ++i) {
+            FriendRecord& member = PartyRoster[static_cast<size_t>(i)];
+            member.m_nClass = 1;
+            member.m_nId = i + 1;
+        }
+        PartyRoster[0].m_bLeader = 1;
+        WriteEnemies();
     }
 
     void TearDown() override {
-        scene.reset();
-        ResetDatabase();
+        g_BattleStage = BattleStageLink{};
+        CurrentStage.SetDefaults();
         ResetProgress();
+        ResetDatabase();
+        MenuCursor.Clear();
+        platform::SetMessageBoxLog(nullptr);
     }
 
-    // The map from its rows; every grid sized to it and cleared.
-    void Map(const std::vector<std::string>& rows) {
-        CurrentStage.Resize(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
-        for (int y = 0; y < CurrentStage.m_nHeight; ++y) {
-            for (int x = 0; x < CurrentStage.m_nWidth; ++x) {
-                const char c = rows[static_cast<size_t>(y)][static_cast<size_t>(x)];
-                CurrentStage.m_Tiles.CheckedVectorAt(CellIndex(x, y)) = c == 'h'   ? kHill
-                                                                        : c == '#' ? kWall
-                                                                        : c == '~' ? kRiver
-                                                                                   : kPlain;
-            }
-        }
-        const size_t cells = CurrentStage.m_Tiles.size();
-        scene->m_UnitGrid.assign(cells, nullptr);
-        for (CheckedVector<int32_t>* grid :
-             {&scene->m_MoveGrid, &scene->m_ThreatGrid, &scene->m_AreaGrid, &scene->m_DistGrid,
-              &scene->m_VisitGrid, &scene->m_ReachGrid, &scene->m_FreeGrid})
-            grid->assign(cells, 0);
+    void WriteEnemies() {
+        CheckedVector<EnemyRecord> table(3);
+        for (EnemyRecord& enemy : table) enemy.m_nClass = 1;
+        std::unique_ptr<DataFile> file = OpenDataWriteMemory();
+        file->WriteInt32(static_cast<int32_t>(table.size()));
+        for (EnemyRecord& record : table) record.Save(*file);
+        std::filesystem::create_directories(folder_.path() / "data" / "database");
+        folder_.Write("data/database/Enemy.dat", file->Bytes());
     }
 
-    void Stats(UnitRecord& unit, int hp, int maxHp, int sp = 0, int maxSp = 0) {
-        unit.m_Stats[0].m_nBase = maxHp;
-        unit.m_Stats[0].m_nValue = hp;
-        unit.m_Stats[1].m_nBase = maxSp;
-        unit.m_Stats[1].m_nValue = sp;
+    // An enemy placement of enemy record `enemy` at (x, y) in `group`.
+    static void AddPlacement(int enemy, int x, int y, int group = 0) {
+        EnemyPlacement placement;
+        placement.m_nEnemy = enemy;
+        placement.m_nX = x;
+        placement.m_nY = y;
+        placement.m_nEnemyGroup = group;
+        CurrentStage.m_Placements.push_back(placement);
     }
 
-    FriendRecord& Ally(int x, int y, int cls = kWalker) {
-        FriendRecord& unit = allies.emplace_back();
-        unit.m_nClass = cls;
-        unit.m_bEnemy = 0;
-        unit.m_bDeployed = 1;
-        unit.m_nX = x;
-        unit.m_nY = y;
-        Stats(unit, 20, 20);
-        scene->m_Allies.push_back(&unit);
-        scene->m_UnitGrid.CheckedVectorAt(CellIndex(x, y)) = &unit;
-        return unit;
+    // A scene after its set-up.
+    std::unique_ptr<TestStage> MakeStage() {
+        auto stage = std::make_unique<TestStage>();
+        stage->Init();
+        stage->m_nState = 0;
+        return stage;
     }
 
-    EnemyRecord& Enemy(int x, int y, int cls = kWalker, int group = 0) {
-        EnemyRecord& unit = scene->m_OwnedEnemies.emplace_back();
-        unit.m_nClass = cls;
-        unit.m_bDeployed = 1;
-        unit.m_nEnemyGroup = group;
-        unit.m_nX = x;
-        unit.m_nY = y;
-        unit.m_Skills.assign(SkillTable.size(), SkillSlot());
-        Stats(unit, 20, 20);
-        scene->m_Enemies.push_back(&unit);
-        scene->m_UnitGrid.CheckedVectorAt(CellIndex(x, y)) = &unit;
-        return unit;
-    }
+    FriendRecord& Member(int slot) { return PartyRoster[static_cast<size_t>(slot)]; }
 
-    // The grid over the map, one text row per map row, values separated by spaces.
-    static std::vector<std::string> GridRows(const CheckedVector<int32_t>& grid) {
-        std::vector<std::string> rows;
-        for (int y = 0; y < CurrentStage.m_nHeight; ++y) {
-            std::string row;
-            for (int x = 0; x < CurrentStage.m_nWidth; ++x) {
-                if (x > 0) row += ' ';
-                row += std::to_string(grid.CheckedVectorAt(CellIndex(x, y)));
-            }
-            rows.push_back(row);
-        }
-        return rows;
-    }
-
-    static int At(const CheckedVector<int32_t>& grid, int x, int y) {
-        return grid.CheckedVectorAt(CellIndex(x, y));
-    }
-
-    std::unique_ptr<StageScene> scene;
-    std::deque<FriendRecord> allies;
+    TempFolder folder_;
 };

@@ -1,7 +1,7 @@
 #include <climits>
 
 #include "foundation/random.h"
-#include "stage_fixture.h"
+#include "stage_logic_fixture.h"
 
 namespace {
 
@@ -11,10 +11,10 @@ constexpr int kMedicine = 1;
 constexpr int kPercentMedicine = 2;
 constexpr int kWeapon = 3;
 
-class StageMapSkills : public StageFixture {
+class StageMapSkills : public MapLogicFixture {
 protected:
     void SetUp() override {
-        StageFixture::SetUp();
+        MapLogicFixture::SetUp();
         SkillRecord& heal = SkillTable[kHealSkill];
         heal.m_nEffect = kSkillHeal;
         heal.m_nCost = 4;

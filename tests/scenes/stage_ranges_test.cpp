@@ -2,12 +2,12 @@
 #include <string>
 #include <vector>
 
-#include "stage_fixture.h"
+#include "stage_logic_fixture.h"
 
 namespace {
 
 using Rows = std::vector<std::string>;
-using StageRanges = StageFixture;
+using StageRanges = MapLogicFixture;
 
 TEST_F(StageRanges, MoveRangeCountsPointsLeftOnPlainTerrain) {
     Map({".........", ".........", ".........", ".........", "........."});
