@@ -74,7 +74,8 @@ void ClearGrid(CheckedVector<int32_t>& grid) {
 
 bool HoldsOpponent(StageScene& scene, int c) {
     UnitRecord* unit = scene.m_UnitGrid.CheckedVectorAt(c);
-    return unit && scene.IsActiveOnMap(unit) && unit->m_bEnemy != g_flood.mover->m_bEnemy;
+    return unit && g_flood.mover && scene.IsActiveOnMap(unit) &&
+           unit->m_bEnemy != g_flood.mover->m_bEnemy;
 }
 
 // grid[cell] := 1 + the most points left on entering the cell from (x, y)
