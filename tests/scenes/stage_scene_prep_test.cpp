@@ -146,7 +146,9 @@ TEST_F(StagePrepTest, SwapAndUnplace) {
 }
 
 TEST_F(StagePrepTest, StartNeedsAPlacedLeader) {
+    AddPlacement(1, 6, 6);
     auto stage = MakeStage();
+    stage->m_Enemies[0]->m_bLeader = 1;  // an enemy leader does not count
     ASSERT_TRUE(stage->PlaceInGroup(&Member(1), CellPos{1, 1}));
     MenuCursor.Push(0);
     stage->Enter(kStageConfirmStart);

@@ -2,13 +2,10 @@
 
 #include <cstdint>
 
-#include "platform/messages.h"
+#include "scenes/title/scene_music.h"
 
 struct CursorLevel;
 struct InputState;
-
-// The main window's music request: wParam the channel, lParam the slot.
-constexpr uint32_t WM_PLAYBGM = platform::WM_USER + 2;
 
 // Buttons of the stage's input (decide and cancel are one-shot).
 constexpr uint16_t kButtonDecide = 1;
@@ -29,7 +26,7 @@ constexpr int kSoundError = 3;
 constexpr int kSoundClear = 7;
 constexpr int kSoundHeal = 10;
 
-// Asks the window thread to play a music slot and waits until it has.
+// Asks the window thread to play a music slot again, with the file it has.
 void SendPlayBgm(int channel, int slot);
 // Input device 0 after the scene's filters.
 InputState& StageInput();
