@@ -390,11 +390,7 @@ bool StageScene::MoveUnit(UnitRecord* unit, int x, int y, CheckedVector<int32_t>
 void StageScene::PutUnitOnCell(UnitRecord* unit, int x, int y) {
     unit->m_nX = x;
     unit->m_nY = y;
-    // A map event the unit carries moves with it.
-    if (unit->m_pHeldEvent) {
-        unit->m_pHeldEvent->m_nX = x;
-        unit->m_pHeldEvent->m_nY = y;
-    }
+    unit->MoveHeldEvent();
     m_UnitGrid.CheckedVectorAt(CellIndex(x, y)) = unit;
 }
 
