@@ -58,6 +58,8 @@ private:
     int32_t LinesTop() const { return ShopLayout.y + 16 * m_nListRows; }
     // The selected entry re-taken from its list (the level below the cursor).
     ItemSlot* EntryAt(CheckedVector<ItemSlot>& list, int row);
-    void DrawQuantity(const char* question, int64_t amount);
+    // The cursor sound of the direction pairs in the mask (1 left/right, 2 up/down).
+    void KeySe(int mask);
+    void DrawQuantity(const char* questionUtf8, int64_t amount);
     void DrawCursors(bool held);
 };
