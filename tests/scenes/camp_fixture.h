@@ -24,14 +24,16 @@ constexpr uint16_t kDown = 8;
 // 1; party slot 0 "A" (level 3) and slot 1 "B"; an inventory of six entries.
 // The camp scene starts in its main menu with every command on.
 class CampTest : public ::testing::Test {
+public:
+    // Sets the input for one frame without running anything.
+    static void SetInput(uint16_t buttons, uint16_t dir = 0);
+
 protected:
     void SetUp() override;
     void TearDown() override;
 
     // One frame of the scene with these buttons and directions held (a fresh press).
     void Frame(uint16_t buttons, uint16_t dir = 0);
-    // Sets the input for one frame without running anything.
-    static void SetInput(uint16_t buttons, uint16_t dir = 0);
     // The sound effects started since the last call, in effect order.
     std::vector<int> Sounds();
     // Main menu → the command's state.
