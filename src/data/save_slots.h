@@ -16,8 +16,8 @@ class SaveSlotSummary : public SerialRecord {
 public:
     void RegisterMembers(int nVersion) override;
     void Set(const ProgressRecord& progress);
-    // "<money>S <scout points>P" when present; nothing otherwise.
-    void Draw(SD* target, int32_t x, int32_t y);
+    // "%dS %dP" (money, scout points) with font 0 when present.
+    void Draw(SD* target, int x, int y) const;
 
     int32_t m_bPresent = 0;
     int32_t m_nMoney = 0;
@@ -47,8 +47,3 @@ bool ReadSaveFile(DataFile& file, ProgressRecord& progress, CheckedVector<Friend
 // The number as text with at least `digits` digits (never cut), leading zeros
 // or blanks, and a "-" or (when plusSign is set) "+" in front.
 void FormatFixedWidth(std::string& out, int value, int digits, int leadingZero, int plusSign);
-
-// The save list window of the title and the camp: a heading and `rows` rows
-// of slot numbers and summaries from slot index `first` on.
-void DrawSaveList(SD* target, int32_t x, int32_t y, CheckedVector<SaveSlotSummary>& summaries,
-                  int32_t first, int32_t rows);
