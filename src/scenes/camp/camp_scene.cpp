@@ -16,7 +16,6 @@
 #include "media/text/font.h"
 #include "media/ui/cursor_stack.h"
 #include "scenes/camp/camp_controls.h"
-#include "scenes/camp/camp_panels.h"
 #include "scenes/framework/scene_creators.h"
 #include "scenes/framework/scene_manager.h"
 
@@ -161,7 +160,7 @@ int CampScene::GridPick() {
 void CampScene::DrawGridPick() {
     Redraw();
     if (FriendRecord* unit = MemberAtCursor(MenuCursor.m_pCurrent))
-        DrawUnitStatusPanel(&BackBuffer, *unit, CampLayout[3].x, CampLayout[3].y, 1);
+        unit->DrawStatusPanel(&BackBuffer, CampLayout[3].x, CampLayout[3].y, 1);
     DrawHeldCursor(&MenuCursor.m_Levels.CheckedVectorAt(0));
     DrawCursorImage(*MenuCursor.m_pCurrent, 0, 32, 32);
 }

@@ -5,26 +5,22 @@
 #include "media/draw/dd_context.h"
 #include "media/draw/dd_surface.h"
 #include "media/draw/image_file_table.h"
-#include "media/sound/bgm_manager.h"
 #include "media/text/font.h"
 #include "media/ui/cursor_stack.h"
-#include "platform/window_mailbox.h"
 #include "scenes/camp/camp_scene.h"
+#include "scenes/title/scene_music.h"
 
 namespace {
 
 // Window skin, symbols, accessories, characters, map chips and map characters.
 constexpr int32_t kCampSlots[] = {2, 5, 6, 7, 12, 13};
 constexpr int kSlotAccessory = 6;
-// Asks the window thread to start a music slot (wParam channel, lParam slot).
-constexpr uint32_t kPlayBgmMessage = platform::WM_USER + 2;
 constexpr int kMusicSlotWorldMap = 1;
 
 }  // namespace
 
 void CampScene::RequestMusic() {
-    if (Bgm.IsInitialised()) Bgm.SetFile(kMusicSlotWorldMap, Progress.m_BgmNames[2]);
-    platform::SendWindowMessage({kPlayBgmMessage, 0, kMusicSlotWorldMap});
+    PlaySceneMusic(0, kMusicSlotWorldMap, Progress.m_BgmNames[2]);
 }
 
 void CampScene::LoadPictures() {

@@ -1,6 +1,9 @@
 // Equipment: a unit's weapon and other equipment against the inventory.
 #include <algorithm>
 
+#include "data/database_tables.h"
+#include "data/item_list.h"
+#include "data/item_record.h"
 #include "data/progress_record.h"
 #include "foundation/sjis_literal.h"
 #include "media/draw/dd_context.h"
@@ -8,7 +11,6 @@
 #include "media/sound/ds_sound.h"
 #include "media/ui/cursor_stack.h"
 #include "scenes/camp/camp_controls.h"
-#include "scenes/camp/camp_panels.h"
 #include "scenes/camp/camp_scene.h"
 
 using namespace camp;
@@ -66,9 +68,9 @@ int CampScene::Equipment() {
             } else {
                 DDClear(&BackBuffer, kClearPalette);
                 DrawMoneyLine(&BackBuffer, CampLayout[2].x, CampLayout[2].y);
-                DrawUnitStatusPanel(&BackBuffer, *m_pUnit, CampLayout[3].x, CampLayout[3].y, 1);
-                DrawItemIdHelp(&BackBuffer, m_pUnit->m_Equip[static_cast<size_t>(slot)].m_nItem, 16,
-                               216);
+                m_pUnit->DrawStatusPanel(&BackBuffer, CampLayout[3].x, CampLayout[3].y, 1);
+                ItemTable.CheckedVectorAt(m_pUnit->m_Equip[static_cast<size_t>(slot)].m_nItem)
+                    .DrawHelp(&BackBuffer, 16, 216);
                 DrawListCursor();
             }
             return 0;
@@ -99,12 +101,10 @@ int CampScene::Equipment() {
             }
             DDClear(&BackBuffer, kClearPalette);
             DrawMoneyLine(&BackBuffer, CampLayout[2].x, CampLayout[2].y);
-            if (m_pUnit)
-                DrawUnitStatusPanel(&BackBuffer, *m_pUnit, CampLayout[3].x, CampLayout[3].y, 1);
-            DrawItemListPanel(&BackBuffer, CampLayout[5].x, CampLayout[5].y, m_Candidates,
-                              m_nListTop, m_nListRows, 1, 0, nullptr,
-                              SjisLiteral("そうびをはずす").c_str());
-            if (count > 0) DrawItemHelp(&BackBuffer, m_Candidates.CheckedVectorAt(row), 16, 216);
+            if (m_pUnit) m_pUnit->DrawStatusPanel(&BackBuffer, CampLayout[3].x, CampLayout[3].y, 1);
+            DrawItemList(&BackBuffer, CampLayout[5].x, CampLayout[5].y, m_Candidates, m_nListTop,
+                         m_nListRows, 1, 0, nullptr, SjisLiteral("そうびをはずす").c_str());
+            if (count > 0) m_Candidates.CheckedVectorAt(row).DrawHelp(&BackBuffer, 16, 216);
             DrawHeldCursor(MenuCursor.m_pPrevious);
             DrawListCursor();
             return 0;

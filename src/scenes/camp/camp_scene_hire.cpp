@@ -11,7 +11,6 @@
 #include "media/text/font.h"
 #include "media/ui/cursor_stack.h"
 #include "scenes/camp/camp_controls.h"
-#include "scenes/camp/camp_panels.h"
 #include "scenes/camp/camp_scene.h"
 
 using namespace camp;
@@ -122,7 +121,7 @@ int CampScene::Recruit(bool revive) {
                 return 0;
             }
             DDClear(&BackBuffer, kClearPalette);
-            DrawUnitStatusPanel(&BackBuffer, *m_pUnit, CampLayout[3].x, CampLayout[3].y, 1);
+            m_pUnit->DrawStatusPanel(&BackBuffer, CampLayout[3].x, CampLayout[3].y, 1);
             DrawPrice(price);
             Fonts[0].DrawTextInWindow(&BackBuffer, 10000, 320, 0, 0,
                                       SjisLiteral(revive ? "スキルをみる\nふっかつ\nもどる"
@@ -156,7 +155,7 @@ void CampScene::DrawRecruitList(CheckedVector<FriendRecord>& list, bool revive) 
     for (int i = 0; i < 2; ++i) {
         FriendRecord* unit = Candidate(list, m_nListTop + i);
         if (!unit) break;
-        DrawUnitStatusPanel(&BackBuffer, *unit, 24, 64 + kCandidateStep * i, 1);
+        unit->DrawStatusPanel(&BackBuffer, 24, 64 + kCandidateStep * i, 1);
         if (unit->m_nClass != 0)
             Fonts[0].DrawTextInWindowF(&BackBuffer, 10000, 229 + kCandidateStep * i, 0, 0, "%d S",
                                        RecruitPrice(*unit, revive));
@@ -224,7 +223,7 @@ int CampScene::Release() {
             }
             DDClear(&BackBuffer, kClearPalette);
             DrawMoneyLine(&BackBuffer, CampLayout[2].x, CampLayout[2].y);
-            DrawUnitStatusPanel(&BackBuffer, *m_pUnit, CampLayout[3].x, CampLayout[3].y, 1);
+            m_pUnit->DrawStatusPanel(&BackBuffer, CampLayout[3].x, CampLayout[3].y, 1);
             DrawPrice(ReleasePrice(*m_pUnit));
             Fonts[0].DrawTextInWindow(&BackBuffer, 10000, 320, 0, 0,
                                       SjisLiteral("ほうしゅつ\nもどる"), 16);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/progress_record.h"
+#include "data/save_list.h"
 #include "data/save_slots.h"
 #include "foundation/sjis_literal.h"
 #include "media/draw/dd_context.h"
@@ -12,7 +13,6 @@
 #include "media/ui/cursor_stack.h"
 #include "media/ui/mes_box.h"
 #include "scenes/camp/camp_controls.h"
-#include "scenes/camp/camp_panels.h"
 #include "scenes/camp/camp_scene.h"
 
 using namespace camp;
@@ -60,8 +60,8 @@ int CampScene::Save() {
         }
         DDClear(&BackBuffer, kClearPalette);
         DrawMoneyLine(&BackBuffer, CampLayout[2].x, CampLayout[2].y);
-        DrawSaveListPanel(&BackBuffer, CampLayout[8].x, CampLayout[8].y, SaveSlots, m_nListTop,
-                          m_nListRows);
+        DrawSaveList(&BackBuffer, CampLayout[8].x, CampLayout[8].y, SaveSlots, m_nListTop,
+                     m_nListRows);
         DrawListCursor();
         return 0;
     }
@@ -85,8 +85,7 @@ int CampScene::Save() {
     }
     DDClear(&BackBuffer, kClearPalette);
     DrawMoneyLine(&BackBuffer, CampLayout[2].x, CampLayout[2].y);
-    DrawSaveListPanel(&BackBuffer, CampLayout[8].x, CampLayout[8].y, SaveSlots, m_nListTop,
-                      m_nListRows);
+    DrawSaveList(&BackBuffer, CampLayout[8].x, CampLayout[8].y, SaveSlots, m_nListTop, m_nListRows);
     Fonts[0].DrawTextInWindow(&BackBuffer, 10000, 400, 0, 0, SjisLiteral("セーブする\nもどる"), 16);
     DrawHeldCursor(MenuCursor.m_pPrevious);
     DrawListCursor();

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <utility>
 
+#include "data/item_list.h"
 #include "data/progress_record.h"
 #include "media/draw/dd_context.h"
 #include "media/draw/dd_fill.h"
 #include "media/sound/ds_sound.h"
 #include "media/ui/cursor_stack.h"
 #include "scenes/camp/camp_controls.h"
-#include "scenes/camp/camp_panels.h"
 #include "scenes/camp/camp_scene.h"
 
 using namespace camp;
@@ -139,11 +139,11 @@ int CampScene::SkillList(int32_t& top, bool secondPick) {
 void CampScene::DrawSkillScreen(int32_t top, const CursorLevel* held) {
     DDClear(&BackBuffer, kClearPalette);
     DrawMoneyLine(&BackBuffer, CampLayout[2].x, CampLayout[2].y);
-    DrawUnitStatusPanel(&BackBuffer, *m_pUnit, CampLayout[3].x, CampLayout[3].y, 1);
-    DrawUnitSkillList(&BackBuffer, *m_pUnit, CampLayout[4].x, CampLayout[4].y, top, m_nListRows);
+    m_pUnit->DrawStatusPanel(&BackBuffer, CampLayout[3].x, CampLayout[3].y, 1);
+    m_pUnit->DrawSkillList(&BackBuffer, CampLayout[4].x, CampLayout[4].y, top, m_nListRows);
     const int row = MenuCursor.m_pCurrent->nRow;
     if (row >= 0 && row < static_cast<int>(m_pUnit->m_Skills.size()))
-        DrawSkillHelp(&BackBuffer, m_pUnit->m_Skills.CheckedVectorAt(row), 16, 216);
+        m_pUnit->m_Skills.CheckedVectorAt(row).DrawHelp(&BackBuffer, 16, 216);
     DrawHeldCursor(held);
     DrawListCursor();
 }
@@ -185,10 +185,10 @@ int CampScene::Items() {
     }
     DDClear(&BackBuffer, kClearPalette);
     DrawMoneyLine(&BackBuffer, CampLayout[2].x, CampLayout[2].y);
-    DrawItemListPanel(&BackBuffer, CampLayout[6].x, CampLayout[6].y, inventory, m_nListTop,
-                      m_nListRows, 1, 0, nullptr, nullptr);
+    DrawItemList(&BackBuffer, CampLayout[6].x, CampLayout[6].y, inventory, m_nListTop, m_nListRows,
+                 1, 0, nullptr, nullptr);
     const int row = MenuCursor.m_pCurrent->nRow;
-    if (row >= 0 && row < count) DrawItemHelp(&BackBuffer, inventory.CheckedVectorAt(row), 16, 24);
+    if (row >= 0 && row < count) inventory.CheckedVectorAt(row).DrawHelp(&BackBuffer, 16, 24);
     if (secondPick) DrawHeldCursor(MenuCursor.m_pPrevious);
     DrawListCursor();
     return 0;

@@ -7,7 +7,6 @@
 #include "media/draw/image_file_table.h"
 #include "media/text/font.h"
 #include "media/ui/cursor_stack.h"
-#include "scenes/camp/camp_panels.h"
 #include "scenes/camp/camp_scene.h"
 
 namespace {
@@ -36,7 +35,7 @@ void DrawPartyGrid(SD* target, int x, int y, int flag) {
     for (int i = 0; i < static_cast<int>(PartyRoster.size()); ++i) {
         FriendRecord& unit = PartyRoster.CheckedVectorAt(i);
         if (unit.m_nClass == 0) continue;
-        DrawUnitChip(target, unit, x + 32 * (i % kGridColumns), y + 32 * (i / kGridColumns), flag);
+        unit.DrawChip(target, x + 32 * (i % kGridColumns), y + 32 * (i / kGridColumns), flag);
     }
     DDFlushSpriteBatch();
 }

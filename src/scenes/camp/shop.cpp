@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/database_tables.h"
+#include "data/item_list.h"
 #include "data/item_record.h"
 #include "data/progress_record.h"
 #include "foundation/sjis_literal.h"
@@ -15,7 +16,6 @@
 #include "media/text/font.h"
 #include "media/ui/cursor_stack.h"
 #include "scenes/battle/battle_sound.h"
-#include "scenes/camp/camp_panels.h"
 #include "scenes/camp/shop_stage_view.h"
 #include "scenes/framework/scene_creators.h"
 #include "scenes/framework/scene_manager.h"
@@ -316,17 +316,17 @@ void Shop::DrawBackground() {
 }
 
 void Shop::DrawGoods() {
-    DrawItemListPanel(&BackBuffer, ShopLayout.x, ShopLayout.y, m_Goods, m_nListTop, m_nListRows, 0,
-                      1, SjisLiteral("    しょうひん").c_str(), nullptr);
+    DrawItemList(&BackBuffer, ShopLayout.x, ShopLayout.y, m_Goods, m_nListTop, m_nListRows, 0, 1,
+                 SjisLiteral("    しょうひん").c_str(), nullptr);
 }
 
 void Shop::DrawSellList() {
-    DrawItemListPanel(&BackBuffer, ShopLayout.x, ShopLayout.y, Progress.m_Inventory, m_nListTop,
-                      m_nListRows, 1, 2, nullptr, nullptr);
+    DrawItemList(&BackBuffer, ShopLayout.x, ShopLayout.y, Progress.m_Inventory, m_nListTop,
+                 m_nListRows, 1, 2, nullptr, nullptr);
 }
 
-void Shop::DrawItemInfo(const ItemSlot* entry) {
-    if (entry) DrawItemHelp(&BackBuffer, *entry, 16, LinesTop() + 36);
+void Shop::DrawItemInfo(ItemSlot* entry) {
+    if (entry) entry->DrawHelp(&BackBuffer, 16, LinesTop() + 36);
 }
 
 void Shop::DrawMoney() {

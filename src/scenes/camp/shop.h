@@ -34,7 +34,7 @@ public:
     void DrawBackground();
     void DrawGoods();
     void DrawSellList();
-    void DrawItemInfo(const ItemSlot* entry);
+    void DrawItemInfo(ItemSlot* entry);
     void DrawMoney();
     void DrawOwned(int itemId);
     // Every sound of the shop: posted to the event thread's game-thread queue
