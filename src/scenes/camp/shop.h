@@ -56,7 +56,7 @@ private:
     int SellQuantity();
     // Y of the lines under the list: help, money, owned count, quantity window.
     int32_t LinesTop() const { return ShopLayout.y + 16 * m_nListRows; }
-    // The selected entry re-taken from its list (the level below the cursor).
+    // The entry at the row of the list; null for an empty list.
     ItemSlot* EntryAt(CheckedVector<ItemSlot>& list, int row);
     // The cursor sound of the direction pairs in the mask (1 left/right, 2 up/down).
     void KeySe(int mask);
