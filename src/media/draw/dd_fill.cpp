@@ -8,6 +8,7 @@
 #include "media/draw/dd_palette.h"
 #include "media/draw/dd_quad.h"
 #include "media/draw/dd_scene.h"
+#include "media/draw/draw_recorder.h"
 #include "media/draw/sd_lock.h"
 
 namespace {
@@ -114,6 +115,8 @@ void FillDD(SD* sd, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t value) 
 }  // namespace
 
 void DDFillRect(SD* sd, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t palNum) {
+    if (DrawRecording())
+        return RecordDraw({DrawOp::kFillRect, sd, nullptr, x, y, w, h, 0, 0, 0, 0, palNum, {}});
     const uint32_t color = PalNumToRGB(palNum);
     if (lpDTCon)
         FillD3D(sd, x, y, w, h, color);
