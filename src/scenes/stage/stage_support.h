@@ -2,13 +2,10 @@
 
 #include <cstdint>
 
-#include "platform/messages.h"
+#include "media/sound/bgm_message.h"
 
 struct CursorLevel;
 struct InputState;
-
-// The main window's music request: wParam the channel, lParam the slot.
-constexpr uint32_t WM_PLAYBGM = platform::WM_USER + 2;
 
 // Buttons of the stage's input (decide and cancel are one-shot).
 constexpr uint16_t kButtonDecide = 1;
