@@ -9,12 +9,15 @@
 class DataFile;
 class FriendRecord;
 class ProgressRecord;
+struct SD;
 
 // What the save lists show of one slot.
 class SaveSlotSummary : public SerialRecord {
 public:
     void RegisterMembers(int nVersion) override;
     void Set(const ProgressRecord& progress);
+    // "%dS %dP" (money, scout points) with font 0 when present.
+    void Draw(SD* target, int x, int y) const;
 
     int32_t m_bPresent = 0;
     int32_t m_nMoney = 0;

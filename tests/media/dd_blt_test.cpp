@@ -91,10 +91,10 @@ TEST_F(DrawTest, ScaledClipCutsTheSourceAndTheTargetAlike) {
         int x, w, sx, sw;
         int wantX, wantW, wantSx, wantSw;
     } cases[] = {
-        {0, 64, -8, 32, 16, 48, 0, 24},   // the cut source start moves the target on
-        {0, 64, 16, 32, 0, 32, 16, 16},   // the cut source end shrinks the target
-        {0, 64, 24, -32, 0, 48, 24, -24},   // mirrored: a cut left edge shortens the end
-        {0, 64, 40, -16, 32, 32, 32, -8},   // mirrored: a cut right edge moves the start
+        {0, 64, -8, 32, 16, 48, 0, 24},    // the cut source start moves the target on
+        {0, 64, 16, 32, 0, 32, 16, 16},    // the cut source end shrinks the target
+        {0, 64, 24, -32, 0, 48, 24, -24},  // mirrored: a cut left edge shortens the end
+        {0, 64, 40, -16, 32, 32, 32, -8},  // mirrored: a cut right edge moves the start
     };
     for (const Case& c : cases) {
         int x = c.x, y = 0, w = c.w, h = 64, sx = c.sx, sy = 0, sw = c.sw, sh = 32;
@@ -166,7 +166,8 @@ TEST_F(DrawTest, AliasSlotDrawsTheFlippedCellOfItsSheet) {
     DDBlt(&BackBuffer, 200, 0, 20, 48, &b_, 100, 0, 0);
     for (int y = 0; y < 48; y += 7) {
         for (int j = 0; j < 48; ++j)
-            ASSERT_EQ(PixelOf(&BackBuffer, j, y) & 0xFFFFFF, uint32_t(96 + 47 - j) << 8 | uint32_t(y));
+            ASSERT_EQ(PixelOf(&BackBuffer, j, y) & 0xFFFFFF,
+                      uint32_t(96 + 47 - j) << 8 | uint32_t(y));
         for (int j = 0; j < 20; ++j)
             ASSERT_EQ(PixelOf(&BackBuffer, 200 + j, y) & 0xFFFFFF,
                       uint32_t(139 - j) << 8 | uint32_t(y));
@@ -370,11 +371,12 @@ TEST_F(DrawTest, DebugTextPlacesCellsFromTheSheet) {
         SCOPED_TRACE(c.text);
         PaintSurface(&BackBuffer, [](int, int) { return 0xFF000000u; });
         DDDrawDebugText(&BackBuffer, c.x, c.y, 8, 16, &a_, c.text);
-        EXPECT_EQ(PixelOf(&BackBuffer, c.px + 3, c.py + 5) & 0xFFFFFF, cell(c.row, c.col) & 0xFFFFFF);
+        EXPECT_EQ(PixelOf(&BackBuffer, c.px + 3, c.py + 5) & 0xFFFFFF,
+                  cell(c.row, c.col) & 0xFFFFFF);
     }
     PaintSurface(&BackBuffer, [](int, int) { return 0xFF000000u; });
     DDDebugPrintf(&BackBuffer, 576, 460, 8, 16, &a_, "FPS %2d", 7);
-    EXPECT_EQ(PixelOf(&BackBuffer, 576 + 3, 465) & 0xFFFFFF, cell(4, 6) & 0xFFFFFF);  // 'F'
+    EXPECT_EQ(PixelOf(&BackBuffer, 576 + 3, 465) & 0xFFFFFF, cell(4, 6) & 0xFFFFFF);       // 'F'
     EXPECT_EQ(PixelOf(&BackBuffer, 576 + 40 + 3, 465) & 0xFFFFFF, cell(3, 7) & 0xFFFFFF);  // '7'
 }
 

@@ -17,7 +17,7 @@
 #include "media/draw/fps.h"
 #include "media/draw/image_file_table.h"
 #include "platform/clock.h"
-#include "platform/frame_sink.h"
+#include "platform/window/frame_handoff.h"
 #include "platform/game_path.h"
 #include "platform/message_box.h"
 #include "support/bitmap_writer.h"
@@ -123,16 +123,17 @@ TEST(PacingWrapTest, FrameDueHoldsUntilTheWrappedDueTime) {
 
 // --- Presentation and device recovery -------------------------------------------------
 
-class CaptureSink : public platform::FrameSink {
-public:
-    void SubmitFrame(const platform::FrameView& f) override {
+// Takes frames from the window's hand-over, as the window thread does.
+struct CaptureSink {
+    void Take() {
+        platform::SubmittedFrame f;
+        if (!platform::TakeSubmittedFrame(f)) return;
         ++frames;
-        width = f.width;
-        height = f.height;
-        format = f.format;
-        firstPixel = *reinterpret_cast<const uint32_t*>(f.bits);
+        width = f.pixels.Width();
+        height = f.pixels.Height();
+        format = f.pixels.Format();
+        firstPixel = f.pixels.PixelAt(0, 0);
     }
-    void SetMinimised(bool m) override { minimised.push_back(m); }
     int frames = 0, width = 0, height = 0;
     platform::PixelFormat format = platform::PixelFormat::kUnknown;
     uint32_t firstPixel = 0;
@@ -150,7 +151,8 @@ protected:
         testing_support::WriteFile(folder_ / "bmp" / "Tile.bmp", testing_support::MakeBmp(spec));
         platform::SetGameFolder(folder_);
         platform::InvalidateGamePathCache();
-        platform::SetFrameSink(&sink_);
+        platform::ResetFrameHandoff();
+        DDSetMinimiseHandler([this](bool m) { sink_.minimised.push_back(m); });
         platform::UseVirtualClock(true);
         FpsReset();
     }
@@ -158,7 +160,8 @@ protected:
         for (SD* sd : {&empty_, &file_}) DDReleaseSurface(sd);
         testing_support::EndDraw();
         DDSetFontRecovery(nullptr, nullptr);
-        platform::SetFrameSink(nullptr);
+        DDSetMinimiseHandler(nullptr);
+        platform::ResetFrameHandoff();
         platform::UseVirtualClock(false);
         FpsReset();
         std::filesystem::remove_all(folder_);
@@ -180,6 +183,7 @@ TEST_P(PresentTest, LostDeviceComesBackWithEveryManagedSurface) {
     PaintSurface(&empty_, [](int, int) { return 0xFF777777u; });
     DDBlt(&BackBuffer, 0, 0, 4, 4, &file_, 0, 0, 0);
     ASSERT_TRUE(DDFlip(60, 0, nullptr));
+    sink_.Take();
     EXPECT_EQ(sink_.frames, 1);
     EXPECT_EQ(sink_.width, 640);
     EXPECT_EQ(sink_.height, 480);
@@ -188,6 +192,7 @@ TEST_P(PresentTest, LostDeviceComesBackWithEveryManagedSurface) {
 
     lpDevice->SimulateDeviceLost();
     EXPECT_FALSE(DDFlip(60, 0, nullptr));
+    sink_.Take();
     EXPECT_EQ(sink_.frames, 1);
     EXPECT_EQ(DDRestoreSurface(), 0);  // cannot be reset yet
     lpDevice->SimulateDeviceResettable();
@@ -201,6 +206,7 @@ TEST_P(PresentTest, LostDeviceComesBackWithEveryManagedSurface) {
     EXPECT_EQ(PixelOf(&file_, 0, 0) & 0xFFFFFF, 0x102030u);
     DDBlt(&BackBuffer, 0, 0, 4, 4, &file_, 1, 0, 0);
     EXPECT_TRUE(DDFlip(60, 0, nullptr));
+    sink_.Take();
     EXPECT_EQ(sink_.frames, 2);
     EXPECT_EQ(sink_.firstPixel & 0xFFFFFF, 0x102031u);
     if (windowed)
@@ -223,7 +229,9 @@ TEST_F(PresentTest, FlipPacesWithoutVerticalSync) {
     ASSERT_TRUE(testing_support::InitDrawD3D());
     platform::SetVirtualTime(5000);
     ASSERT_TRUE(DDFlip(60, 0, nullptr));
+    sink_.Take();
     ASSERT_TRUE(DDFlip(60, 0, nullptr));  // sleeps on the virtual clock until frame 1
+    sink_.Take();
     EXPECT_EQ(platform::TimeMs(), 5017u);
     EXPECT_EQ(sink_.frames, 2);
 }

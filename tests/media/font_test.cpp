@@ -9,6 +9,8 @@
 #include "media/draw/dd_context.h"
 #include "media/draw/dd_init.h"
 #include "media/draw/dd_palette.h"
+#include "media/draw/dd_restore.h"
+#include "media/draw/dd_scene.h"
 #include "media/draw/dd_surface.h"
 #include "media/draw/image_file_table.h"
 #include "media/draw/sd_lock.h"
@@ -250,6 +252,43 @@ TEST_P(FontTest, RealFontPutsItsPixelsInTheCell) {
             if (!lpDTCon) EXPECT_TRUE(At(x, y) == ink || At(x, y) == 0) << x << "," << y;
         }
     }
+}
+
+TEST_P(FontTest, ProportionalTextHasNoGridAndNoCaches) {
+    Font f;
+    f.Create("", 0, 16, 0, 16, 190, nullptr, 1, 189, &ImageBank[5], 1);
+    EXPECT_EQ(f.m_lpFastFont_Half, nullptr);  // no caches without a pitch
+    int w = 0, h = 0;
+    f.MeasureText("AB\n\n" + SjisLiteral("あ"), &w, &h);
+    EXPECT_EQ(w, 16);
+    EXPECT_EQ(h, 16 + 20 + 16);  // an empty line adds 20
+    f.DrawText(&BackBuffer, 0, 0, "Ab\n\n" + SjisLiteral("あ"));
+    EXPECT_EQ(Row(0, 0, 20, ink), "################....");  // no icons, no cell offsets
+    EXPECT_EQ(Row(32, 0, 20, ink), "################....");
+    f.Release();
+}
+
+TEST_P(FontTest, CacheSheetsComeBackAfterLoss) {
+    Font& f = Fonts[1];
+    f.Release();
+    f.Create("", 0, 16, 16, 16, 190, nullptr, 1, 189, nullptr, 1);
+    ASSERT_NE(f.m_lpFastFont_FullAdd, nullptr);
+    f.DrawText(&BackBuffer, 0, 0, "\x88\x9F");
+    EXPECT_EQ(CountInk(0, 0, 16, 16), 256);
+    if (lpDTCon) {
+        DDEndScene();  // the frame was presented when the loss showed
+        lpDevice->SimulateDeviceLost();
+        lpDevice->SimulateDeviceResettable();
+        ASSERT_EQ(DDRestoreSurface(), 1);
+    } else {
+        PrimarySD.lpDDSH->lpSurface->SimulateLost();
+        f.m_lpFastFont_Half->m_Sheet.lpDDSH->lpSurface->SimulateLost();
+        f.m_lpFastFont_FullAdd->m_Sheet.lpDDSH->lpSurface->SimulateLost();
+        ASSERT_TRUE(DDRestore());
+    }
+    ClearScreen();
+    f.DrawText(&BackBuffer, 0, 0, "A\x88\x9F" + SjisLiteral("あ"));
+    EXPECT_EQ(CountInk(0, 0, 48, 16), 128 + 256 + 256);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, FontTest,

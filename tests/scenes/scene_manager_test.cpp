@@ -317,6 +317,12 @@ TEST_F(SceneManagerTest, ScenesLatchTheirButtonsOncePerPress) {
     InputStates.CheckedVectorAt(0) = InputState();
 }
 
+TEST_F(SceneManagerTest, GameServicesRunAFrameWithoutADisplay) {
+    g_FrameServices = DefaultFrameServices();
+    EXPECT_EQ(Frame(), (Log{"create 0", "init 0", "fadein 0"}));
+    EXPECT_EQ(Frame(), (Log{"play 0"}));
+}
+
 TEST(SceneManagerTiming, FactorsFollowTheFrameRate) {
     const struct {
         int rate;

@@ -88,6 +88,29 @@ TEST_F(StageEventThread, AQuitEndsThePassAndNoFurtherEventStarts) {
     EXPECT_EQ(Var(1), 0);
 }
 
+TEST_F(StageEventThread, HeldWorkersStopAtTheirFrameBoundaries) {
+    AddEvent(0, 0, kTimingTurnStart, {Act(1, {}, {"held"}), Count(1)});
+    std::atomic<int> result{-1};
+    // The game thread's pass runs on thGame, as in the program.
+    ASSERT_TRUE(thGame.Start([&] { result = stage_->RunEvents(nullptr, kTimingTurnStart); }));
+    while (EventScript::presented < 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(thGame.Suspend());
+    ASSERT_TRUE(thEvent.Suspend());
+    const int frames = EventScript::presented;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(EventScript::presented, frames);
+    EXPECT_EQ(result, -1);
+
+    // Held, the script may change: decide on the next frame closes the message.
+    EventScript::buttons.assign(EventScript::polled + 1, kButtonDecide);
+    thGame.Resume();
+    thEvent.Resume();
+    while (!thGame.HasEnded()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    thGame.ReleaseHandle();
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Var(1), 1);
+}
+
 TEST_F(StageEventThread, AFaultInACommandEndsThePassAndClosesTheProgram) {
     AddEvent(0, 0, kTimingTurnStart, {Act(7, {1, -1, 2, 0})});
     AddEvent(0, 0, kTimingTurnStart, {Count(1)});

@@ -145,8 +145,37 @@ TEST_F(StagePrepTest, SwapAndUnplace) {
     EXPECT_EQ(stage->FindPlacedLeader(), -1);
 }
 
+TEST_F(StagePrepTest, SkillListSitsBelowTheMemoLines) {
+    struct Case {
+        const char* memo;
+        int lines;
+    };
+    const Case cases[] = {{"", 0}, {"one", 1}, {"one\ntwo", 2}};
+    for (const Case& c : cases) {
+        auto stage = MakeStage();
+        ASSERT_TRUE(stage->PlaceInGroup(&Member(1), CellPos{1, 1}));
+        Member(1).m_strMemo = c.memo;
+        Member(1).m_Skills.resize(12);
+        MenuCursor.Push(0);
+        stage->Enter(kStageViewMap);
+        stage->Run();
+        stage->SetCursor(&stage->Cursor(), 1, 1);
+        stage->Run(kButtonDecide);
+        ASSERT_EQ(stage->m_nSubStep, 2);
+        stage->Run();
+        EXPECT_EQ(stage->m_nListRows, 10);
+        EXPECT_EQ(stage->Cursor().nY, 216 + 16 * c.lines + 16) << c.memo;
+        stage->Run(0, kDirDown);
+        EXPECT_EQ(stage->Cursor().nY, 216 + 16 * c.lines + 32) << c.memo;
+        stage->Run(kButtonCancel);
+        EXPECT_EQ(stage->m_nSubStep, 1);
+    }
+}
+
 TEST_F(StagePrepTest, StartNeedsAPlacedLeader) {
+    AddPlacement(1, 6, 6);
     auto stage = MakeStage();
+    stage->m_Enemies[0]->m_bLeader = 1;  // an enemy leader does not count
     ASSERT_TRUE(stage->PlaceInGroup(&Member(1), CellPos{1, 1}));
     MenuCursor.Push(0);
     stage->Enter(kStageConfirmStart);

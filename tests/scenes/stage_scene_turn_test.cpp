@@ -86,6 +86,29 @@ TEST_F(StageTurnTest, MoveThenCancelPutsTheUnitBack) {
     EXPECT_EQ(stage_->m_nViewY, 1 - 7);
 }
 
+TEST_F(StageTurnTest, CommandMenuRowsLeadToTheirStates) {
+    for (int row = 0; row < 5; ++row) {
+        MenuCursor.Clear();
+        MenuCursor.Push(1);
+        MenuCursor.Push(0);
+        stage_->m_pActingUnit = &Member(0);
+        stage_->m_UnitCommands = {0, 1, 2, 3, 4};
+        stage_->Enter(kStageSelectDestination, 2);
+        stage_->Cursor().nRow = row;
+        stage_->Run(kButtonDecide);
+        EXPECT_EQ(stage_->m_nState, 11 + row);
+        EXPECT_EQ(MenuCursor.Depth(), 4);
+    }
+    // With every command switched off the menu offers nothing.
+    MenuCursor.Clear();
+    MenuCursor.Push(1);
+    MenuCursor.Push(0);
+    stage_->m_UnitCommands.clear();
+    stage_->Enter(kStageSelectDestination, 2);
+    stage_->Run(kButtonDecide);
+    EXPECT_EQ(stage_->m_nState, kStageSelectDestination);
+}
+
 TEST_F(StageTurnTest, AttackTargetMustBeAnOpponentNextToTheUnit) {
     stage_->m_pActingUnit = &Member(1);
     MenuCursor.Push(0);
@@ -148,6 +171,18 @@ TEST_F(StageTurnTest, BackFromABattleWonWithExtraAction) {
 }
 
 int g_Presents = 0;
+
+TEST_F(StageTurnTest, BackFromABattleInTheEnemyPhase) {
+    SceneMgr.m_nPrevScene = kBattleScene;
+    stage_->m_bAllyPhase = 0;
+    stage_->m_pActingUnit = stage_->m_pBattleEnemy = enemy_;
+    stage_->m_pBattleAlly = &Member(1);
+    stage_->Enter(kStageFadeIn);
+    ASSERT_GT(stage_->RunUntilChange(100), 0);
+    EXPECT_EQ(stage_->m_nState, kStageEnemyPhaseStep);
+    EXPECT_EQ(enemy_->m_bActed, 1);
+    EXPECT_EQ(MenuCursor.Depth(), 1);
+}
 
 TEST_F(StageTurnTest, AutomaticTurnEndOnlyAfterTheLastAlly) {
     const FrameServices saved = g_FrameServices;

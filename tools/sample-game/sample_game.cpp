@@ -1,13 +1,12 @@
 #include "sample_game.h"
 
 #include "sample_assets.h"
+#include "sample_records.h"
 
 namespace sample_game {
 
 bool WriteSampleGame(const std::filesystem::path& folder) {
-    if (!WriteSampleAssets(folder)) return false;
-    // The record files (database tables, world map, opening event, stages) follow here.
-    return true;
+    return WriteSampleAssets(folder) && WriteSampleRecords(folder);
 }
 
 }  // namespace sample_game

@@ -28,8 +28,10 @@ void RotatePalette(PaletteEntry* dst, int32_t first, int32_t last, int32_t n, in
 namespace {
 
 // Channel c of an 8-bit colour at a 16-bit layout's precision, in place.
+// Rounded: the entries were widened from the palette image's pixels as
+// v × 255 ÷ max, and only rounding gives those pixels back.
 inline uint32_t Reduce(uint8_t c, int32_t shift, int32_t max) {
-    return (uint32_t(c) * uint32_t(max) / 255) << shift;
+    return ((uint32_t(c) * uint32_t(max) + 127) / 255) << shift;
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "media/draw/dd_scene.h"
 #include "media/draw/fps.h"
 #include "platform/clock.h"
-#include "platform/frame_sink.h"
+#include "platform/window/frame_handoff.h"
 
 bool DDFlip(int32_t fps, int32_t showDebug, SD* font) {
     if (!lpDTCon || !lpDevice) return true;
@@ -15,18 +15,21 @@ bool DDFlip(int32_t fps, int32_t showDebug, SD* font) {
     DDEndScene();
     const platform::GfxResult r = lpDevice->Present();
     if (r == platform::kGfxDeviceLost) {
-        if (!g_DDSettings.bWindowed) platform::SetFrameSinkMinimised(true);
+        if (!g_DDSettings.bWindowed) DDShowMinimised(true);
         return false;
     }
-    if (r == platform::kGfxOk) {
-        const platform::PixelSurface& frame = lpDevice->FrontBuffer();
-        platform::FrameView view;
-        view.bits = frame.Bits();
-        view.width = frame.Width();
-        view.height = frame.Height();
-        view.pitch = frame.Pitch();
-        view.format = frame.Format();
-        platform::SubmitFrame(view);
-    }
+    if (r == platform::kGfxOk) platform::SubmitFrame(lpDevice->FrontBuffer());
     return true;
+}
+
+namespace {
+std::function<void(bool)> g_minimise;
+}
+
+void DDSetMinimiseHandler(std::function<void(bool minimised)> handler) {
+    g_minimise = std::move(handler);
+}
+
+void DDShowMinimised(bool minimised) {
+    if (g_minimise) g_minimise(minimised);
 }

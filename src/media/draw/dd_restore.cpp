@@ -5,10 +5,10 @@
 #include "foundation/error_log.h"
 #include "foundation/sjis_literal.h"
 #include "media/draw/dd_context.h"
+#include "media/draw/dd_flip.h"
 #include "media/draw/dd_init.h"
 #include "media/draw/dd_palette.h"
 #include "media/draw/dd_surface.h"
-#include "platform/frame_sink.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ int32_t DDRestoreSurface() {
         }
     }
     RerenderFonts();
-    if (!g_DDSettings.bWindowed) platform::SetFrameSinkMinimised(false);
+    if (!g_DDSettings.bWindowed) DDShowMinimised(false);
     ErrorLog("Restore Out");
     return 1;
 }

@@ -2,7 +2,7 @@
 
 #include "foundation/text_helpers.h"
 #include "media/draw/dd_context.h"
-#include "media/text/dd_draw_window.h"
+#include "media/draw/dd_window.h"
 #include "media/text/font.h"
 
 void Font::DrawWindow(SD* target, int32_t x, int32_t y, int32_t w, int32_t h) {

@@ -74,28 +74,19 @@ bool GlyphPainter::Lock() {
     return true;
 }
 
-int32_t GlyphPainter::Paint(std::string_view sjisChar, int32_t x, int32_t y) {
-    if (!m_lpRenderer) return 0;
-    const platform::GlyphImage& glyph = m_lpRenderer->Render(sjisChar, m_nHeight, m_Mode);
-    if (glyph.width == 0 || !Lock()) return glyph.advance;
-    int32_t left = x + glyph.left, top = y + glyph.top;
-    int32_t x0 = std::max(0, -left), y0 = std::max(0, -top);
-    int32_t x1 = std::min(glyph.width, m_nWidth - left);
-    int32_t y1 = std::min(glyph.height, m_nSurfaceHeight - top);
-    for (int32_t gy = y0; gy < y1; ++gy) {
-        const uint8_t* row = glyph.coverage.data() + size_t(gy) * size_t(glyph.width);
-        for (int32_t gx = x0; gx < x1; ++gx) {
-            if (row[gx] != 0) Plot(left + gx, top + gy, row[gx]);
-        }
-    }
-    return glyph.advance;
-}
-
 namespace {
 
 // Source-over of a colour at coverage a (0..255) onto an ARGB pixel.
 uint32_t BlendOver(uint32_t dst, uint32_t src, uint32_t a) {
     uint32_t da = dst >> 24;
+    if (da == 0) return a << 24 | (src & 0xFFFFFF);
+    if (da == 255) {
+        // Onto an opaque pixel: a plain mix, the pixel stays opaque.
+        auto mix = [&](int shift) {
+            return (((src >> shift) & 0xFF) * a + ((dst >> shift) & 0xFF) * (255 - a)) / 255;
+        };
+        return 0xFF000000u | mix(16) << 16 | mix(8) << 8 | mix(0);
+    }
     uint32_t outA = a + da * (255 - a) / 255;
     if (outA == 0) return 0;
     auto channel = [&](int shift) {
@@ -106,6 +97,42 @@ uint32_t BlendOver(uint32_t dst, uint32_t src, uint32_t a) {
 }
 
 }  // namespace
+
+int32_t GlyphPainter::Paint(std::string_view sjisChar, int32_t x, int32_t y) {
+    if (!m_lpRenderer) return 0;
+    const platform::GlyphImage& glyph = m_lpRenderer->Render(sjisChar, m_nHeight, m_Mode);
+    if (glyph.width == 0 || !Lock()) return glyph.advance;
+    int32_t left = x + glyph.left, top = y + glyph.top;
+    int32_t x0 = std::max(0, -left), y0 = std::max(0, -top);
+    int32_t x1 = std::min(glyph.width, m_nWidth - left);
+    int32_t y1 = std::min(glyph.height, m_nSurfaceHeight - top);
+    if (m_Lock->m_nBytes == 4) {
+        // The common case gets its own loop: whole rows of 32-bit pixels.
+        bool blend = lpDTCon != nullptr;
+        bool opaque = m_Format == PixelFormat::kX8R8G8B8;
+        for (int32_t gy = y0; gy < y1; ++gy) {
+            const uint8_t* cov = glyph.coverage.data() + size_t(gy) * size_t(glyph.width);
+            uint32_t* out = m_Lock->Pixels<uint32_t>() +
+                            size_t(top + gy) * size_t(m_Lock->m_nPitch) + size_t(left);
+            for (int32_t gx = x0; gx < x1; ++gx) {
+                uint32_t a = cov[gx];
+                if (a == 0) continue;
+                if (a == 255 || !blend)
+                    out[gx] = m_dwPixel;
+                else
+                    out[gx] = BlendOver(opaque ? out[gx] | 0xFF000000u : out[gx], m_dwArgb, a);
+            }
+        }
+        return glyph.advance;
+    }
+    for (int32_t gy = y0; gy < y1; ++gy) {
+        const uint8_t* row = glyph.coverage.data() + size_t(gy) * size_t(glyph.width);
+        for (int32_t gx = x0; gx < x1; ++gx) {
+            if (row[gx] != 0) Plot(left + gx, top + gy, row[gx]);
+        }
+    }
+    return glyph.advance;
+}
 
 void GlyphPainter::Plot(int32_t x, int32_t y, uint8_t coverage) {
     size_t index = size_t(x) + size_t(y) * size_t(m_Lock->m_nPitch);

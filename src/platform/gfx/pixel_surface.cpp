@@ -79,6 +79,11 @@ void PixelSurface::Fill(const Rect& r, uint32_t value) {
 void PixelSurface::CopyFrom(const PixelSurface& other) {
     if (other.format_ != format_) return;
     int w = std::min(width_, other.width_), h = std::min(height_, other.height_);
+    // Same shape: one copy of the whole buffer, much faster than row copies.
+    if (w == width_ && w == other.width_ && pitch_ == other.pitch_ && h > 0) {
+        std::memcpy(Row(0), other.Row(0), size_t(h) * size_t(pitch_));
+        return;
+    }
     for (int y = 0; y < h; ++y)
         std::memcpy(Row(y), other.Row(y), size_t(w) * size_t(bytesPerPixel_));
 }

@@ -115,6 +115,7 @@ struct RectSetup {
 
 int Wrap(double t, int size) {
     long long i = (long long)std::floor(t);
+    if (i >= 0 && i < size) return int(i);
     long long m = i % size;
     return int(m < 0 ? m + size : m);
 }
@@ -145,22 +146,32 @@ void CopyRows32(const RectSetup& s, const QuadJob& job) {
             }
             continue;
         }
-        uint32_t all = 0xFF000000u, any = 0;
-        for (int i = 0; i < n; ++i) {
-            all &= t[i];
-            any |= t[i];
-        }
+        // Texels of alpha 0 or 255 only (opaque tiles, keyed sprites) take a
+        // branch-free select; any other alpha blends per pixel.
+        uint32_t all = 0xFF000000u;
+        for (int i = 0; i < n; ++i) all &= t[i];
         if ((all >> 24) == 255) {
             std::memcpy(d, t, bytes);
             continue;
         }
-        if ((any >> 24) == 0) continue;
+        uint32_t any = 0, partial = 0;
         for (int i = 0; i < n; ++i) {
-            const uint32_t c = t[i], a = c >> 24;
-            if (a == 255)
-                d[i] = c;
-            else if (a != 0)
-                d[i] = Tgt::Store(Blend(c, Tgt::Load(d[i])));
+            const uint32_t a = t[i] >> 24;
+            any |= a;
+            partial |= uint32_t(a != 0 && a != 255);
+        }
+        if (any == 0) {
+            continue;
+        } else if (!partial) {
+            for (int i = 0; i < n; ++i) d[i] = (t[i] >> 24) ? t[i] : d[i];
+        } else {
+            for (int i = 0; i < n; ++i) {
+                const uint32_t c = t[i], a = c >> 24;
+                if (a == 255)
+                    d[i] = c;
+                else if (a != 0)
+                    d[i] = Tgt::Store(Blend(c, Tgt::Load(d[i])));
+            }
         }
     }
 }
@@ -277,6 +288,25 @@ void RectDispatchTexture(const RectSetup& s, const QuadJob& job) {
     }
 }
 
+// Texel index per covered pixel p in [p0, p1): coordinate c0 at position x0,
+// step d per pixel, size texels. An unscaled span sampled near texel centres
+// that does not wrap is a plain run of indices.
+void Lookup(std::vector<int>& out, int p0, int p1, float c0, float x0, double d, int size) {
+    out.resize(size_t(p1 - p0));
+    const double t0 = (c0 + (p0 - double(x0)) * d) * size, step = d * size;
+    const double frac = t0 - std::floor(t0);
+    // The drift from a unit step over the span stays below 0.2 of a texel.
+    if (std::fabs(step - 1.0) * (p1 - p0) < 0.2 && frac > 0.25 && frac < 0.75) {
+        const int first = Wrap(t0, size);
+        if (int64_t(first) + (p1 - p0) <= size) {
+            for (int i = 0; i < p1 - p0; ++i) out[size_t(i)] = first + i;
+            return;
+        }
+    }
+    for (int p = p0; p < p1; ++p)
+        out[size_t(p - p0)] = Wrap((c0 + (p - double(x0)) * d) * size, size);
+}
+
 bool IsAxisAligned(const Vertex3D q[4]) {
     return q[0].x == q[1].x && q[2].x == q[3].x && q[0].y == q[2].y && q[1].y == q[3].y &&
            q[0].u == q[1].u && q[2].u == q[3].u && q[0].v == q[2].v && q[1].v == q[3].v &&
@@ -300,12 +330,8 @@ void DrawRect(const Vertex3D q[4], const QuadJob& job) {
         const int tw = job.texture->Width(), th = job.texture->Height();
         const double du = (double(q[2].u) - q[0].u) / (double(q[2].x) - q[0].x);
         const double dv = (double(q[1].v) - q[0].v) / (double(q[1].y) - q[0].y);
-        s.col.resize(size_t(s.x1 - s.x0));
-        s.row.resize(size_t(s.y1 - s.y0));
-        for (int x = s.x0; x < s.x1; ++x)
-            s.col[size_t(x - s.x0)] = Wrap((q[0].u + (x - double(q[0].x)) * du) * tw, tw);
-        for (int y = s.y0; y < s.y1; ++y)
-            s.row[size_t(y - s.y0)] = Wrap((q[0].v + (y - double(q[0].y)) * dv) * th, th);
+        Lookup(s.col, s.x0, s.x1, q[0].u, q[0].x, du, tw);
+        Lookup(s.row, s.y0, s.y1, q[0].v, q[0].y, dv, th);
     }
     switch (dst.Format()) {
         case PixelFormat::kA8R8G8B8:

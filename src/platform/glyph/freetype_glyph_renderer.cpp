@@ -23,15 +23,22 @@ struct FreeTypeGlyphRenderer::Library {
 
 FontFileRef FindJapaneseFontFile() {
     FontFileRef ref;
-    if (!FcInit()) return ref;
+    // A configuration of our own, freed again, so no fontconfig state outlives the search.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return ref;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(":lang=ja"));
-    if (!pattern) return ref;
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!match) return ref;
+    FcPattern* match = nullptr;
+    if (pattern) {
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        match = FcFontMatch(config, pattern, &result);
+        FcPatternDestroy(pattern);
+    }
+    if (!match) {
+        FcConfigDestroy(config);
+        return ref;
+    }
     FcLangSet* langs = nullptr;
     FcChar8* file = nullptr;
     int index = 0;
@@ -43,6 +50,7 @@ FontFileRef FindJapaneseFontFile() {
         if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) ref.index = index;
     }
     FcPatternDestroy(match);
+    FcConfigDestroy(config);
     return ref;
 }
 

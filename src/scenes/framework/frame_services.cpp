@@ -1,12 +1,38 @@
 #include "scenes/framework/frame_services.h"
 
+#include "media/draw/dd_context.h"
+#include "media/draw/dd_debug_text.h"
+#include "media/draw/dd_flip.h"
+#include "media/draw/dd_restore.h"
+#include "media/draw/fps.h"
+#include "media/draw/image_file_table.h"
 #include "media/input/input_state.h"
 #include "media/input/key_config.h"
+#include "platform/clock.h"
 
 namespace {
 
 constexpr int kJoystickRetry = 60;
 constexpr int kJoystickAndKeyboard = 3;
+constexpr int kDebugFontSlot = 1;  // "bmp\Debug.bmp"
+
+// DirectDraw is the back-end in use: no Direct3D context, a DirectDraw one.
+bool UsesDirectDraw() {
+    return lpDTCon == nullptr && lpDDCon != nullptr;
+}
+
+void WaitForFrame(int nFrameRate) {
+    if (!UsesDirectDraw()) return;  // under Direct3D the wait lies in the flip
+    while (!FpsIsFrameDue(static_cast<uint32_t>(nFrameRate))) platform::Sleep(1);
+}
+
+void MarkFrameStart() {
+    FpsMarkFrameStart();
+}
+
+bool RestoreSurfaces() {
+    return UsesDirectDraw() ? DDRestore() : true;
+}
 
 void PollInputDevice0() {
     InputState& input = InputStates.CheckedVectorAt(0);
@@ -16,13 +42,33 @@ void PollInputDevice0() {
         input.PollFixed(0, kJoystickAndKeyboard, kJoystickRetry);
 }
 
+int CountFrames() {
+    return FpsCountFrames(1);
+}
+
+void DrawFrameRate(int nFramesPerSecond) {
+    DDDebugPrintf(&BackBuffer, 576, 460, 8, 16, &ImageBank[kDebugFontSlot], "FPS %2d",
+                  nFramesPerSecond);
+}
+
+void PresentBackBuffer(int nFrameRate) {
+    if (lpDTCon) DDFlip(nFrameRate, 0, nullptr);
+}
+
 }  // namespace
 
 FrameServices DefaultFrameServices() {
     FrameServices services;
+    services.WaitFrame = &WaitForFrame;
+    services.MarkFrameStart = &MarkFrameStart;
+    services.RestoreSurfaces = &RestoreSurfaces;
     services.PollInput = &PollInputDevice0;
-    // The frame pacing, surface restore, debug text and presentation are
-    // joined here as the drawing layer provides them.
+    services.CountFrames = &CountFrames;
+    services.DrawFrameRate = &DrawFrameRate;
+    services.PresentFrame = &PresentBackBuffer;
+    // Still to be joined: "TestMode" of the settings (until then no frame-rate
+    // text), the restore request of the window when the Direct3D flip finds
+    // the device lost, and the DirectDraw presentation onto the primary surface.
     return services;
 }
 

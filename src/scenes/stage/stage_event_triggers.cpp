@@ -6,12 +6,11 @@
 #include "data/stage_record.h"
 #include "data/variable_ops.h"
 #include "foundation/worker_thread.h"
-#include "media/sound/bgm_manager.h"
 #include "platform/clock.h"
 #include "scenes/battle/battle_sound.h"
 #include "scenes/stage/stage_event_thread.h"
 #include "scenes/stage/stage_scene.h"
-#include "scenes/stage/stage_support.h"
+#include "scenes/title/scene_music.h"
 
 namespace {
 
@@ -43,8 +42,7 @@ bool IsBattleHolderTiming(int timing) {
 void ServeRequest(const ThreadRequest& request) {
     switch (request.nKind) {
         case kEventRequestStageMusic:
-            Bgm.SetFile(2, Progress.m_BgmNames[0]);
-            SendPlayBgm(0, 2);
+            PlaySceneMusic(0, 2, Progress.m_BgmNames[0]);
             break;
         case kEventRequestSound:
             PlaySystemSound(request.nValue);

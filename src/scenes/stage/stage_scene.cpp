@@ -14,7 +14,6 @@
 #include "media/draw/dd_context.h"
 #include "media/draw/dd_surface.h"
 #include "media/draw/image_file_table.h"
-#include "media/sound/bgm_manager.h"
 #include "media/ui/cursor_stack.h"
 #include "media/ui/mes_box.h"
 #include "scenes/battle/battle_stage_link.h"
@@ -141,8 +140,7 @@ void StageScene::Init() {
     } else {
         name = SystemData.m_strDefaultBgm[0];
     }
-    Bgm.SetFile(2, name);
-    SendPlayBgm(0, 2);
+    PlaySceneMusic(0, 2, name);
 
     // 2. Pictures.
     if (!DDLoadSurfaceTable(ImageBank, kStageSlots, kStageSlotCount)) MemoryErrorMesBox();

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "media/sound/bgm_message.h"
+#include "scenes/title/scene_music.h"
 
 struct CursorLevel;
 struct InputState;
@@ -26,7 +26,7 @@ constexpr int kSoundError = 3;
 constexpr int kSoundClear = 7;
 constexpr int kSoundHeal = 10;
 
-// Asks the window thread to play a music slot and waits until it has.
+// Asks the window thread to play a music slot again, with the file it has.
 void SendPlayBgm(int channel, int slot);
 // Input device 0 after the scene's filters.
 InputState& StageInput();

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/gfx/pixel_readback.h"
+#include "platform/window/display_window.h"
+#include "platform/window/frame_handoff.h"
+#include "platform/window_mailbox.h"
+
+namespace {
+
+// Shows a frame in a real window on a display (for instance under xvfb-run)
+// and reads the drawn client area back. Runs only when asked for with
+// QUILLFEN_WINDOW_ON_DISPLAY=1; QUILLFEN_WINDOW_PNG names a file for the picture.
+TEST(WindowOnDisplayTest, ShowsASubmittedFrame) {
+    const char* on = std::getenv("QUILLFEN_WINDOW_ON_DISPLAY");
+    if (!on || std::string(on) != "1") GTEST_SKIP() << "set QUILLFEN_WINDOW_ON_DISPLAY=1";
+    platform::ResetWindowMailbox();
+    platform::ResetFrameHandoff();
+    platform::OpenWindowMailbox([](const platform::Message&) -> intptr_t { return 0; });
+    platform::WindowOptions options;
+    options.sjisTitle = "Quillfen \x83\x65\x83\x58\x83\x67";  // テスト
+    options.clientWidth = 960;
+    options.clientHeight = 600;
+    options.vsync = true;
+    std::string error;
+    auto window = platform::DisplayWindow::Create(options, &error);
+    ASSERT_NE(window, nullptr) << error;
+    EXPECT_FALSE(window->IsHeadless());
+    window->Show(platform::ShowMode::kNormal);
+
+    platform::PixelSurface frame(640, 480, platform::PixelFormat::kR5G6B5);
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) frame.SetPixel(x, y, uint32_t((x / 40) << 11 | (y / 8) << 5));
+    }
+    frame.Fill(platform::Rect{300, 220, 340, 260}, 0xFFFF);
+    ASSERT_TRUE(platform::SubmitFrame(frame));
+    for (int i = 0; i < 50; ++i) {  // let the window map and settle
+        window->WaitForEvents(10);
+        window->PumpEvents();
+        window->PresentSubmittedFrame();
+    }
+    platform::PixelSurface drawn;
+    ASSERT_TRUE(window->CaptureWindow(drawn));
+    platform::Rect r = window->FrameRectInWindow();
+    EXPECT_EQ(r.Width() * 480, r.Height() * 640);
+    EXPECT_EQ(drawn.PixelAt(r.left / 2, r.top + 10), 0xFF000000u);            // bar
+    EXPECT_EQ(drawn.PixelAt(r.left + r.Width() / 2, r.top + r.Height() / 2),  // centre square
+              0xFFFFFFFFu);
+    if (const char* png = std::getenv("QUILLFEN_WINDOW_PNG")) {
+        EXPECT_TRUE(platform::WritePngFile(drawn, std::filesystem::path(png)));
+    }
+    platform::Rect client = window->ClientRectOnScreen();
+    std::printf("client %d,%d-%d,%d frame %d,%d-%d,%d desktop depth %d\n", client.left, client.top,
+                client.right, client.bottom, r.left, r.top, r.right, r.bottom,
+                platform::DisplayWindow::DesktopBitDepth());
+    window.reset();
+    platform::ResetWindowMailbox();
+    platform::ResetFrameHandoff();
+}
+
+}  // namespace
