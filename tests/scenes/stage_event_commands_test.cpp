@@ -274,3 +274,29 @@ TEST_F(StageEventCommands, ExecutorsByCode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StageEventCommands, ShopStocksTheCampWithTheItemsTheTableHas) {
+    const int32_t items = static_cast<int32_t>(ItemTable.size());
+    ASSERT_GE(items, 3);
+    EventAct act = Act(13, {1});
+    for (int32_t id : {2, items, -1, 1}) {
+        act.m_ItemList.emplace_back();
+        act.m_ItemList.back().m_nValue = id;
+    }
+    Progress.m_ShopGoods.clear();
+    const size_t levels = MenuCursor.m_Levels.size();
+    stage_->m_nCmdStep = 0;
+    EXPECT_EQ(Run(act), 0);  // the customer is still in the shop
+    EXPECT_EQ(stage_->m_nCmdStep, 1);
+    EXPECT_EQ(MenuCursor.m_Levels.size(), levels + 1);
+    ASSERT_EQ(Progress.m_ShopGoods.size(), 2u);  // ids outside the table left out, sorted
+    EXPECT_EQ(Progress.m_ShopGoods[0].m_nItem, 1);
+    EXPECT_EQ(Progress.m_ShopGoods[1].m_nItem, 2);
+
+    stage_->m_nCmdStep = 2;
+    EXPECT_EQ(Run(act), 0);  // any other step waits
+}
+
+}  // namespace
