@@ -9,6 +9,7 @@
 #include "media/draw/dd_init.h"
 #include "media/draw/dd_quad.h"
 #include "media/draw/dd_scene.h"
+#include "media/draw/draw_recorder.h"
 #include "media/draw/sd_lock.h"
 
 using platform::kGfxOk;
@@ -178,6 +179,8 @@ void BltDD(SD* dst, int32_t x, int32_t y, int32_t w, int32_t h, SD* src, int32_t
 
 void DDBlt(SD* dst, int32_t x, int32_t y, int32_t w, int32_t h, SD* src, int32_t sx, int32_t sy,
            int32_t transparent) {
+    if (DrawRecording())
+        return RecordDraw({DrawOp::kBlt, dst, src, x, y, w, h, sx, sy, w, h, transparent, {}});
     if (lpDTCon) {
         DDBltStretch(dst, x, y, w, h, src, sx, sy, w, h, transparent);
         return;
@@ -187,6 +190,9 @@ void DDBlt(SD* dst, int32_t x, int32_t y, int32_t w, int32_t h, SD* src, int32_t
 
 void DDBltStretch(SD* dst, int32_t x, int32_t y, int32_t w, int32_t h, SD* src, int32_t sx,
                   int32_t sy, int32_t sw, int32_t sh, int32_t transparent) {
+    if (DrawRecording())
+        return RecordDraw(
+            {DrawOp::kBltStretch, dst, src, x, y, w, h, sx, sy, sw, sh, transparent, {}});
     DDMirrorCoords(src, &sx, &sy, &sw, &sh);
     if (lpDTCon) {
         BltStretchD3D(dst, x, y, w, h, src, sx, sy, sw, sh, transparent);

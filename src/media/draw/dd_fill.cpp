@@ -114,6 +114,8 @@ void FillDD(SD* sd, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t value) 
 }  // namespace
 
 void DDFillRect(SD* sd, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t palNum) {
+    if (DrawRecording())
+        return RecordDraw({DrawOp::kFillRect, sd, nullptr, x, y, w, h, 0, 0, 0, 0, palNum, {}});
     const uint32_t color = PalNumToRGB(palNum);
     if (lpDTCon)
         FillD3D(sd, x, y, w, h, color);

@@ -7,6 +7,7 @@
 #include "media/draw/dd_context.h"
 #include "media/draw/dd_init.h"
 #include "media/draw/dd_scene.h"
+#include "media/draw/draw_recorder.h"
 #include "media/text/font.h"
 #include "media/text/glyph_painter.h"
 
@@ -142,6 +143,9 @@ void Font::DrawGlyphs(SD* target, int32_t x, int32_t y, SD* compose, int32_t ox,
 
 void Font::DrawText(SD* target, int32_t x, int32_t y, std::string_view text) {
     text = UpToNul(text);
+    if (DrawRecording())
+        return RecordDraw(
+            {DrawOp::kText, target, this, x, y, 0, 0, 0, 0, 0, 0, 0, std::string(text)});
     if (!target || !m_lpFont) return;
     bool caches = m_lpFastFont_Half && m_lpFastFont_FullAdd;
     bool composed = false;
@@ -176,6 +180,9 @@ void Font::DrawText(SD* target, int32_t x, int32_t y, std::string_view text) {
 }
 
 void Font::DrawIcon(SD* target, int32_t x, int32_t y, std::string_view text) {
+    if (DrawRecording())
+        return RecordDraw(
+            {DrawOp::kIcon, target, this, x, y, 0, 0, 0, 0, 0, 0, 0, std::string(text)});
     if (!IconsOn() || m_nPitch == 0) return;
     text = UpToNul(text);
     DDBeginSpriteBatch(0);
