@@ -21,6 +21,9 @@ public:
     void Reset() override;
     // An enemy is rebuilt for its level through SetupAsUnit.
     void Relevel() override { SetupAsUnit(); }
+    // The right half of the chip sheet; the recoloured sheet once the unit
+    // has acted (byDeployment is not used).
+    void DrawChip(SD* target, int32_t x, int32_t y, int32_t byDeployment) override;
 
     // Prepares a newly placed unit: level, the system's enemy percentages,
     // the skills its rules use and the difficulty.

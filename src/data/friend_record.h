@@ -14,6 +14,7 @@ public:
     bool Load(DataFile& file) override;
     void Save(DataFile& file) override;
     void Reset() override;
+    void DrawChip(SD* target, int32_t x, int32_t y, int32_t byDeployment) override;
 
     int32_t m_nExtra1 = 0;
     int32_t m_nExtra2 = 0;

@@ -5,6 +5,8 @@
 #include "data/item_slot.h"
 #include "foundation/checked_vector.h"
 
+struct SD;
+
 // Operations on item lists (inventory, shop goods, filtered menus). Item
 // records are looked up in ItemTable.
 
@@ -21,3 +23,10 @@ int AddItem(CheckedVector<ItemSlot>& list, int itemId, int delta);
 // slot at the end when addEmptyRow is set.
 void FilterItemsByKind(CheckedVector<ItemSlot>& source, CheckedVector<ItemSlot>& destination,
                        int kind, bool addEmptyRow);
+
+// A window of `rows` rows below a title line (title nullptr: "    もちもの"),
+// the list's slots from `first` on; an empty slot shows emptyText (when
+// given). Wider by 128 with a price, by 48 with counts.
+void DrawItemList(SD* target, int32_t x, int32_t y, CheckedVector<ItemSlot>& list, int32_t first,
+                  int32_t rows, int32_t showCount, int32_t priceMode, const char* title,
+                  const char* emptyText);

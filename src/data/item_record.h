@@ -5,6 +5,8 @@
 
 #include "foundation/serial_record.h"
 
+struct SD;
+
 // Item kinds (`m_nKind`).
 constexpr int32_t kItemMedicine = 0;
 constexpr int32_t kItemWeapon = 1;
@@ -24,6 +26,13 @@ public:
     void Normalize();
     int SellPrice() const;
     int TargetSide(int userSide) const { return userSide == 1 ? 1 : 0; }
+
+    // Icon and name, then with priceMode 1 the price, 2 the sale price.
+    void DrawRow(SD* target, int32_t x, int32_t y, int32_t priceMode);
+    // The row in a window sized to the name.
+    void DrawNameBox(SD* target, int32_t x, int32_t y);
+    // The help line in a 608 × 16 window.
+    void DrawHelp(SD* target, int32_t x, int32_t y);
 
     int32_t m_nExtra = 0;
     int32_t m_nId = 0;

@@ -5,6 +5,8 @@
 
 #include "foundation/serial_record.h"
 
+struct SD;
+
 // One kind of terrain cell ("data\database\Land.dat").
 class LandRecord : public SerialRecord {
 public:
@@ -16,6 +18,9 @@ public:
 
     void Normalize();
     void Reset();
+    // The name line (with withMove: the move cost or "impassable") and the
+    // description in a window sized to them; nothing for an empty text.
+    void DrawInfo(SD* target, int32_t x, int32_t y, int32_t withMove);
 
     int32_t m_nId = 0;
     int32_t m_nMoveCost = 1;  // at least 1

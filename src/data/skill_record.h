@@ -5,6 +5,9 @@
 
 #include "foundation/serial_record.h"
 
+class Font;
+struct SD;
+
 // Skill effect kinds (`m_nEffect`).
 constexpr int32_t kSkillWeaponAttack = 0;
 constexpr int32_t kSkillMagicAttack = 1;
@@ -28,6 +31,13 @@ public:
     void SetDefaults();
     // The side a unit target must stand on (0 allies, 1 enemies); 2 and 3: no unit target.
     int TargetSide(int userSide) const;
+
+    // Icon and name in the font, then with showCost the SP cost.
+    void DrawRow(SD* target, int32_t x, int32_t y, Font& font, int32_t showCost);
+    // The row (font 0, no cost) in a window sized to the name.
+    void DrawNameBox(SD* target, int32_t x, int32_t y);
+    // The help line in a 608 × 16 window.
+    void DrawHelp(SD* target, int32_t x, int32_t y);
 
     int32_t m_nExtra = 0;
     int32_t m_nId = 0;

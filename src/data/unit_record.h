@@ -12,6 +12,8 @@
 #include "foundation/serial_record.h"
 
 class MapEvent;
+class Font;
+struct SD;
 
 // Statistic indices.
 constexpr int kStatHp = 0;
@@ -30,6 +32,16 @@ public:
     void RegisterMembers(int nVersion) override;
     virtual void Reset();
     virtual void Relevel();
+    // The unit's 32 × 32 map chip at (x, y); the base record draws nothing.
+    // byDeployment picks the recoloured sheet by the deployed flag instead of
+    // the acted flag (allies only).
+    virtual void DrawChip(SD* target, int32_t x, int32_t y, int32_t byDeployment);
+
+    // Information panels, in font 0; nothing (or only the skill list's empty
+    // window) for an empty party slot.
+    void DrawFace(SD* target, int32_t x, int32_t y);
+    void DrawStatusPanel(SD* target, int32_t x, int32_t y, int32_t showBase);
+    void DrawSkillList(SD* target, int32_t x, int32_t y, int32_t first, int32_t rows);
 
     // Repairs class, equipment and skill ids against the tables.
     void FixReferences();

@@ -8,6 +8,7 @@
 #include "media/draw/dd_palette.h"
 #include "media/draw/dd_quad.h"
 #include "media/draw/dd_scene.h"
+#include "media/draw/draw_recorder.h"
 #include "media/draw/sd_lock.h"
 
 namespace {
