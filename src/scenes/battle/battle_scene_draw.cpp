@@ -124,8 +124,8 @@ void BattleScene::DrawTimeline(int x, int y) {
     } sides[] = {{m_UnitA, 528, 536}, {m_UnitB, 544, 552}};
     for (const auto& side : sides)
         for (const TimelineEntry& entry : side.unit.m_Timeline)
-            DDBlt(&BackBuffer, TruncateToInt(entry.nTurn * scale + x), y, kTickW, kTimelineH,
-                  sheet, entry.bActed ? side.acted : side.future, 0, 0);
+            DDBlt(&BackBuffer, TruncateToInt(entry.nTurn * scale + x), y, kTickW, kTimelineH, sheet,
+                  entry.bActed ? side.acted : side.future, 0, 0);
     DDBlt(&BackBuffer, TruncateToInt(m_nCurrentTurn * scale + x), y, kTickW, kTimelineH, sheet,
           markX, 0, 0);
 }
@@ -179,12 +179,11 @@ void BattleScene::DrawActionInfo() {
 
 void BattleScene::DrawSkillList() {
     const BattlePoint list = BattleLayout[4];
-    m_pActor->DrawSkillList(&BackBuffer, list.x, list.y, m_nListTop, m_nListRows,
-                            m_bQuickCommand);
+    m_pActor->DrawSkillList(&BackBuffer, list.x, list.y, m_nListTop, m_nListRows, m_bQuickCommand);
     const int row = MenuCursor.m_pCurrent->nRow;
     if (m_pActor->m_pUnit && row >= 0 && row < static_cast<int>(m_pActor->m_pUnit->m_Skills.size()))
         m_pActor->m_pUnit->m_Skills[static_cast<size_t>(row)].DrawHelp(&BackBuffer, 16,
-                                                                         list.y - 24);
+                                                                       list.y - 24);
     DrawMenuIndicator();
 }
 

@@ -54,9 +54,8 @@ void BattleScene::ApplyEffectColours(int colour) {
             std::copy(set, set + kRangeLength,
                       PaletteShown + kFirstEffectColour + kRangeLength * range);
     }
-    SD* sheet = &ImageBank[m_nEffectSheet >= 0 && m_nEffectSheet < kImageFileCount
-                               ? m_nEffectSheet
-                               : kSlotEffects];
+    SD* sheet = &ImageBank[m_nEffectSheet >= 0 && m_nEffectSheet < kImageFileCount ? m_nEffectSheet
+                                                                                   : kSlotEffects];
     if (lpDTCon) DDFillRect(Scratch(), 0, 0, kStripW, kStripH, 0);
     DDBlt(Scratch(), 0, 0, kStripW, kStripH, sheet, m_nEffectSrcX, m_nEffectSrcY, 0);
     if (nBpp == 8)

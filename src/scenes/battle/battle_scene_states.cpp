@@ -467,7 +467,6 @@ bool BattleScene::DrawPopups() {
     CycleEffectColours(m_nPopupCycle, m_nPopupShift, 6, 0, 48, 32);
     const bool endedA = m_UnitA.DrawPopup(&BackBuffer) != 0;
     const bool endedB = m_UnitB.DrawPopup(&BackBuffer) != 0;
-    if ((endedA || endedB) && nBpp == 8)
-        m_nPopupCycle = TruncateToInt(6 * SceneMgr.m_dFrameScale);
+    if ((endedA || endedB) && nBpp == 8) m_nPopupCycle = TruncateToInt(6 * SceneMgr.m_dFrameScale);
     return endedA || endedB;
 }
