@@ -9,6 +9,7 @@
 #include "data/system_record.h"
 #include "media/draw/dd_context.h"
 #include "media/draw/image_file_table.h"
+#include "media/ui/cursor_stack.h"
 #include "scenes/battle/battle_layout.h"
 #include "scenes/framework/scene_manager.h"
 #include "support/draw_recording.h"
@@ -154,6 +155,48 @@ TEST_F(BattleDrawTest, TimelineBarPlacesTicksByTurnAndBlinksTheCurrentTurn) {
     scene_->m_nTurnLimit = 0;
     scene_->DrawTimeline(70, 40);
     EXPECT_EQ(Drawn(&BackBuffer), Lines{"blt bank16 0,0 500x32 at 70,40 key0"});
+}
+
+TEST_F(BattleDrawTest, CommandMenuAndActionPreview) {
+    SystemData.m_BattleMenu.resize(4);
+    for (MenuFlag& flag : SystemData.m_BattleMenu) flag.m_bOn = 1;
+    SystemData.m_BattleMenu[1].m_bOn = 0;  // no skill command
+    Begin();
+    MenuCursor.Clear();
+    MenuCursor.m_pCurrent->nX = 160;
+    MenuCursor.m_pCurrent->nY = 240;
+    scene_->DrawCommandMenu();
+    EXPECT_EQ(Drawn(&BackBuffer),
+              (Lines{"panel bank2 160,224 80x48 pal189", "text font0 176,224 \"こうげき\"",
+                     "text font0 176,240 \"クイック\"", "text font0 176,256 \"もちもの\"",
+                     "blt bank6 64,0 16x16 at 160,240 key1"}));
+
+    const int heal = AddSkill(2, 0, 0);
+    SkillTable[static_cast<size_t>(heal)].m_strName = "H";
+    const struct {
+        int type, id, amount;
+        bool target;
+        const char* name;
+        const char* hp;
+    } cases[] = {
+        {kActionAttack, 0, 12, true, "こうげき", "HP -12 (100-12)"},
+        {kActionSkill, heal, -30, true, "H", "HP +30 (100+30)"},
+        {kActionSkill, heal, 0, false, "H", nullptr},  // time and terrain: no unit
+    };
+    for (const auto& c : cases) {
+        scene_->m_nActionType = c.type;
+        scene_->m_nSkillId = c.id;
+        scene_->m_Result.nHit = 85;
+        scene_->m_Result.nAmount = c.amount;
+        scene_->m_Result.pTarget = c.target ? &scene_->m_UnitB : nullptr;
+        scene_->DrawActionInfo();
+        Lines expected = {"panel bank2 184,224 272x48 pal189",
+                          std::string("text font0 184,224 \"") + c.name + "\"",
+                          "text font0 184,240 \"HIT 85%\""};
+        if (c.hp) expected.push_back(std::string("text font0 184,256 \"") + c.hp + "\"");
+        expected.push_back("blt bank6 0,96 32x32 at 160,240 key1");
+        EXPECT_EQ(Drawn(&BackBuffer), expected) << c.name;
+    }
 }
 
 TEST_F(BattleDrawTest, DamageNumbersAreComposedThenFallAndLandHighestFirst) {
