@@ -2,7 +2,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "foundation/report_log.h"
+#include "app/frame_globals.h"
+#include "app/run_options.h"
+#include "app/win_main.h"
 #include "platform/game_path.h"
 
 // Program entry: the player of the game in the current folder, or in the
@@ -17,7 +19,6 @@ int main(int argc, char** argv) {
         }
         platform::SetGameFolder(std::filesystem::current_path(ec));
     }
-    if (!ReportOpen("Report_Game.txt")) return 0;
-    ReportPrintf("App : ver %s", "442");
-    return 0;
+    g_RunOptions = ReadRunOptions();
+    return WinMain(g_RunOptions.bTestPlay ? SW_SHOW : SW_SHOWNORMAL);
 }

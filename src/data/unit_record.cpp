@@ -1,6 +1,7 @@
 #include "data/unit_record.h"
 
 #include "data/database_tables.h"
+#include "data/event_records.h"
 #include "data/load_vector.h"
 #include "data/system_record.h"
 
@@ -134,4 +135,11 @@ void UnitRecord::ClearStageFlags() {
     m_bDeployed = 0;
     m_bActed = 0;
     m_bDown = 0;
+}
+
+int UnitRecord::MoveHeldEvent() {
+    if (!m_pHeldEvent) return 0;
+    m_pHeldEvent->m_nX = m_nX;
+    m_pHeldEvent->m_nY = m_nY;
+    return 1;
 }

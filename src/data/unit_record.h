@@ -68,6 +68,8 @@ public:
     void ClearMapFlags();
     void RecoverAfterStage();
     void ClearStageFlags();
+    // 1 when the unit carries a map event, which then moves to the unit's cell; 0 otherwise.
+    int MoveHeldEvent();
 
     int32_t m_nId = 0;
     int32_t m_bRandomName = 0;

@@ -3,7 +3,6 @@
 #include "data/item_list.h"
 #include "data/land_record.h"
 #include "data/save_list.h"
-#include "data/save_slots.h"
 #include "drawing_fixture.h"
 #include "media/text/font.h"
 

@@ -20,6 +20,12 @@ struct FrameServices {
     void (*DrawFrameRate)(int nFramesPerSecond) = nullptr;
     // Shows the finished back buffer.
     void (*PresentFrame)(int nFrameRate) = nullptr;
+
+    // Read by the stage's event thread, which paces and polls its own frames:
+    // whether the application is active (empty: active) and whether frames
+    // are paced on the timer (empty: not).
+    bool (*AppActive)() = nullptr;
+    bool (*FrameTimer)() = nullptr;
 };
 
 FrameServices DefaultFrameServices();

@@ -1,0 +1,74 @@
+#include "app/frame_presenter.h"
+
+#include "app/frame_globals.h"
+#include "data/ini_config.h"
+#include "media/draw/dd_blt.h"
+#include "media/draw/dd_context.h"
+#include "media/draw/dd_flip.h"
+#include "platform/window/frame_handoff.h"
+#include "platform/window_mailbox.h"
+#include "scenes/framework/frame_services.h"
+
+namespace {
+
+bool DirectDrawUp() {
+    return !lpDTCon && lpDDCon && lpDD;
+}
+
+int TestMode() {
+    return IniConfig[kIniTestMode];
+}
+
+platform::Surface2D* SurfaceOf(SD& sd) {
+    return sd.lpDDSH ? sd.lpDDSH->lpSurface.get() : nullptr;
+}
+
+// Hands what the 2-D primary shows to the window, through the display palette at 8 bits.
+void SubmitPrimary(platform::Surface2D& primary) {
+    if (primary.Format() == platform::PixelFormat::kP8) {
+        std::shared_ptr<platform::Palette2D> palette = primary.GetPalette();
+        if (!palette) palette = lpDDPalette;
+        if (palette) {
+            platform::SubmitFrame(primary.Pixels(), palette->Entries().data());
+            return;
+        }
+    }
+    platform::SubmitFrame(primary.Pixels());
+}
+
+void PresentDirectDraw(int nFrameRate) {
+    platform::Surface2D* primary = SurfaceOf(PrimarySD);
+    platform::Surface2D* back = SurfaceOf(BackBuffer);
+    if (!primary || !back) return;
+    // The software display has no vertical blank to wait for; the window's
+    // presentation paces to the display when it runs with vertical sync.
+    if (g_DDSettings.bWindowed) {
+        const platform::Rect target = rcClientScreen;
+        if (primary->Blt(&target, *back, nullptr, false) != platform::kGfxOk) return;
+    } else if (!bBltPresent && nFrameRate <= 60) {
+        if (primary->Flip() != platform::kGfxOk) return;
+    } else {
+        DDBlt(&PrimarySD, 0, 0, 640, 480, &BackBuffer, 0, 0, 0);
+    }
+    SubmitPrimary(*primary);
+}
+
+}  // namespace
+
+void PresentGameFrame(int nFrameRate) {
+    if (lpDTCon) {
+        if (!DDFlip(nFrameRate, 0, nullptr)) {
+            // Lost device: the window thread tries the restore while we wait.
+            platform::SendWindowMessage({WM_RESTOREDEVICE, 0, 0});
+        }
+        return;
+    }
+    if (DirectDrawUp()) PresentDirectDraw(nFrameRate);
+}
+
+void InstallFrameServices() {
+    FrameServices services = DefaultFrameServices();
+    services.TestMode = &TestMode;
+    services.PresentFrame = &PresentGameFrame;
+    g_FrameServices = services;
+}

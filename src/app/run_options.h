@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+// How this run was asked to behave, from the environment. Linux has no show
+// command and no authoring program, so a test play is asked for here too.
+//   QUILLFEN_HEADLESS=1            no window on any display (frames kept in memory)
+//   QUILLFEN_TEST_PLAY=1           start as a test play (show command 5)
+//   QUILLFEN_KEY_SCRIPT=path       scripted keys (see platform/input/key_script.h)
+//   QUILLFEN_EXIT_AFTER_FRAMES=n   the game thread closes the window after n frames
+//   QUILLFEN_CAPTURE=path.png      the last frame shown is written there at exit
+struct RunOptions {
+    bool bHeadless = false;
+    bool bTestPlay = false;
+    std::string strKeyScript;
+    int nExitAfterFrames = 0;  // 0: run until closed
+    std::string strCapture;
+};
+
+RunOptions ReadRunOptions();
+
+// The options of the running program (set by WinMain).
+extern RunOptions g_RunOptions;

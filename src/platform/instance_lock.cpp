@@ -1,0 +1,77 @@
+#include "platform/instance_lock.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <string>
+#include <system_error>
+#include <thread>
+
+namespace platform {
+
+bool InstanceLock::TryAcquire(const std::filesystem::path& file) {
+    if (fd_ >= 0) return true;
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd, 0) == 0) {
+        ssize_t written = ::pwrite(fd, pid.data(), pid.size(), 0);
+        (void)written;  // the lock holds without the id; only ending us needs it
+    }
+    fd_ = fd;
+    return true;
+}
+
+void InstanceLock::Release() {
+    if (fd_ < 0) return;
+    ::flock(fd_, LOCK_UN);
+    ::close(fd_);
+    fd_ = -1;
+}
+
+std::optional<int> InstanceLock::ReadHolder(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    char text[32] = {};
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (n <= 0) return std::nullopt;
+    char* end = nullptr;
+    const long pid = std::strtol(text, &end, 10);
+    if (end == text || (*end != '\n' && *end != '\0') || pid <= 0 || pid > 0x3FFFFFFF)
+        return std::nullopt;
+    return int(pid);
+}
+
+bool IsSameProgram(int pid) {
+    if (pid <= 0) return false;
+    std::error_code ec;
+    const auto theirs = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec);
+    if (ec) return false;
+    const auto ours = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return false;
+    return theirs == ours;
+}
+
+bool EndProcessHoldingLock(int pid, const std::filesystem::path& file, uint32_t waitMs) {
+    if (pid <= 0 || pid == ::getpid()) return false;
+    if (::kill(pid, SIGKILL) != 0) return false;
+    // The lock is freed when the process has gone.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    for (;;) {
+        InstanceLock probe;
+        if (probe.TryAcquire(file)) return true;  // released again at once
+        if (std::chrono::steady_clock::now() >= deadline) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+}  // namespace platform

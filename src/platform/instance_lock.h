@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace platform {
+
+// One running copy per game folder: an exclusive lock (flock) on a file that
+// names the holder's process id. The lock goes with the process, however it ends.
+class InstanceLock {
+public:
+    InstanceLock() = default;
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+    ~InstanceLock() { Release(); }
+
+    // Takes the lock and writes our process id into the file; false when
+    // another holder has it or the file cannot be opened.
+    bool TryAcquire(const std::filesystem::path& file);
+    bool IsHeld() const { return fd_ >= 0; }
+    void Release();
+
+    // The process id the current holder wrote; nullopt when unreadable.
+    static std::optional<int> ReadHolder(const std::filesystem::path& file);
+
+private:
+    int fd_ = -1;
+};
+
+// True when the process runs the same executable as this one (its
+// /proc/<pid>/exe names our file), so ending it cannot hit a stranger.
+bool IsSameProgram(int pid);
+// Ends the process (as a forced termination would) and waits up to `waitMs`
+// for the lock file to be free; false when the process cannot be signalled.
+bool EndProcessHoldingLock(int pid, const std::filesystem::path& file, uint32_t waitMs);
+
+}  // namespace platform

@@ -1,0 +1,174 @@
+// Starts the real player on a copy of the sample game, headless, and checks
+// what it wrote and showed.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/win_main.h"
+#include "foundation/data_file.h"
+#include "platform/gfx/bitmap_decoder.h"
+#include "platform/gfx/compressed_image.h"
+#include "platform/instance_lock.h"
+#include "platform/text_codec.h"
+#include "sample_game.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+std::filesystem::path PlayerBinary() {
+    if (const char* dir = std::getenv("QUILLFEN_BINARY_DIR"))
+        return std::filesystem::path(dir) / "quillfen";
+    // The test programs sit in the build's "tests" folder, the player one above.
+    std::error_code ec;
+    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() /
+           "quillfen";
+}
+
+// Runs the player on `folder` with these extra environment variables; its
+// exit status, or -1 when it did not end within the time limit (it is killed).
+int RunPlayer(const std::filesystem::path& folder, const std::map<std::string, std::string>& env) {
+    std::vector<std::string> entries = {"QUILLFEN_HEADLESS=1", "SDL_VIDEODRIVER=dummy",
+                                        "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=1"};
+    for (const auto& [name, value] : env) entries.push_back(name + "=" + value);
+    const std::string binary = PlayerBinary().string();
+    const std::string game = folder.string();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::vector<char*> envp;
+        for (std::string& e : entries) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        char* argv[] = {const_cast<char*>(binary.c_str()), const_cast<char*>(game.c_str()),
+                        nullptr};
+        execve(binary.c_str(), argv, envp.data());
+        std::fprintf(stderr, "cannot start %s: %s\n", binary.c_str(), std::strerror(errno));
+        _exit(127);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+}
+
+std::optional<platform::DecodedBitmap> LoadPng(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    return platform::DecodePngImage(
+        std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), nullptr);
+}
+
+std::string ReportUtf8(const TempFolder& folder) {
+    return platform::SjisToUtf8(folder.Read("Report_Game.txt"));
+}
+
+// The distinct colours of a captured frame (at most `limit` counted).
+size_t DistinctColours(const platform::DecodedBitmap& image, size_t limit) {
+    std::set<uint32_t> colours;
+    for (int y = 0; y < image.height && colours.size() < limit; ++y)
+        for (int x = 0; x < image.width && colours.size() < limit; ++x)
+            colours.insert(image.PixelAt(x, y));
+    return colours.size();
+}
+
+class WholeProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(sample_game::WriteSampleGame(game.path())); }
+    TempFolder game;
+};
+
+TEST_F(WholeProgramTest, StartsShowsTheTitleAndEndsCleanlyAfterTheFrameLimit) {
+    const auto capture = game.path() / "frame.png";
+    ASSERT_EQ(RunPlayer(game.path(), {{"QUILLFEN_EXIT_AFTER_FRAMES", "90"},
+                                      {"QUILLFEN_CAPTURE", capture.string()}}),
+              0);
+    const std::string report = ReportUtf8(game);
+    for (const char* line : {"App : ver 442", "OS : ", "CPU : ", "Mem Total : ", "HD Free : ",
+                             "Mode : ", "Bpp : ", "Font16 : "})
+        EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+    EXPECT_EQ(report.find("のロードに失敗"), std::string::npos) << report;
+    // Start-up made the folders of the game, and the window title is the game's.
+    EXPECT_TRUE(std::filesystem::is_directory(game.path() / "data" / "plt"));
+    EXPECT_TRUE(std::filesystem::is_directory(game.path() / "wave" / "SkillAndItem"));
+
+    const std::optional<platform::DecodedBitmap> image = LoadPng(capture);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 640);
+    EXPECT_EQ(image->height, 480);
+    EXPECT_GT(DistinctColours(*image, 64), 16u) << "the title picture is shown";
+}
+
+TEST_F(WholeProgramTest, ScriptedDecideKeyLeavesTheTitle) {
+    const auto still = game.path() / "still.png";
+    const auto pressed = game.path() / "pressed.png";
+    game.Write("keys.txt", "30 down Z\n34 up Z\n");
+    ASSERT_EQ(RunPlayer(game.path(), {{"QUILLFEN_EXIT_AFTER_FRAMES", "150"},
+                                      {"QUILLFEN_CAPTURE", still.string()}}),
+              0);
+    ASSERT_EQ(RunPlayer(game.path(), {{"QUILLFEN_EXIT_AFTER_FRAMES", "150"},
+                                      {"QUILLFEN_KEY_SCRIPT", (game.path() / "keys.txt").string()},
+                                      {"QUILLFEN_CAPTURE", pressed.string()}}),
+              0);
+    const std::optional<platform::DecodedBitmap> a = LoadPng(still), b = LoadPng(pressed);
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->pixels.size(), b->pixels.size());
+    EXPECT_NE(a->pixels, b->pixels);
+}
+
+TEST_F(WholeProgramTest, MissingOrEmptyDatabaseFileStopsTheStartWithItsMessage) {
+    struct Case {
+        const char* file;
+        bool emptyTable;
+    };
+    for (const Case c : {Case{"System.dat", false}, Case{"Friend.dat", true}}) {
+        SCOPED_TRACE(c.file);
+        const auto path = game.path() / "data" / "database" / c.file;
+        if (c.emptyTable) {
+            auto file = OpenDataWriteMemory();
+            file->WriteInt32(0);  // a table without any record
+            std::ofstream(path, std::ios::binary) << file->Bytes();
+        } else {
+            std::filesystem::remove(path);
+        }
+        platform::InvalidateGamePathCache();
+        ASSERT_EQ(RunPlayer(game.path(), {}), 0);
+        const std::string report = ReportUtf8(game);
+        EXPECT_NE(report.find(std::string("data\\database\\") + c.file + " のロードに失敗！"),
+                  std::string::npos)
+            << report;
+        ASSERT_TRUE(sample_game::WriteSampleGame(game.path()));
+    }
+}
+
+TEST_F(WholeProgramTest, LockHeldByAnotherProgramAsksAndStartsAnyway) {
+    platform::InstanceLock other;
+    ASSERT_TRUE(other.TryAcquire(game.path() / kInstanceLockFile));
+    ASSERT_EQ(RunPlayer(game.path(), {{"QUILLFEN_EXIT_AFTER_FRAMES", "10"}}), 0);
+    const std::string report = ReportUtf8(game);
+    EXPECT_NE(report.find("既に起動しています"), std::string::npos) << report;
+    EXPECT_NE(report.find("Font16"), std::string::npos) << "the game ran";
+    // The holder is not our player, so it was left alone.
+    EXPECT_TRUE(other.IsHeld());
+}
+
+}  // namespace

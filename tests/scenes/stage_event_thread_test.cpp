@@ -1,0 +1,147 @@
+#include <chrono>
+#include <thread>
+
+#include "platform/window_mailbox.h"
+#include "stage_event_fixture.h"
+
+namespace {
+
+class StageEventThread : public StageEventFixture {
+protected:
+    void TearDown() override {
+        platform::ResetWindowMailbox();
+        StageEventFixture::TearDown();
+    }
+};
+
+// Sends of WM_PLAYBGM seen by the window procedure (the test thread serves).
+struct MusicSends {
+    static inline std::atomic<int> count{0};
+    static inline uintptr_t wParam = 99;
+    static inline intptr_t lParam = 99;
+};
+
+TEST_F(StageEventThread, MessagesCloseOnFreshDecidePresses) {
+    AddEvent(0, 0, kTimingTurnStart,
+             {Act(1, {}, {"\x82\xa0\n2"}), Act(1, {}, {"second"}), Count(1)});
+    // Decide on frame 2 closes the first message; held on frame 3 it does not
+    // close the second, which waits for the next press on frame 5.
+    EventScript::buttons = {0, 0, kButtonDecide, kButtonDecide, 0, kButtonDecide};
+    EXPECT_EQ(stage_->RunEvents(nullptr, kTimingTurnStart), 0);
+    EXPECT_EQ(Var(1), 1);
+    EXPECT_EQ(EventScript::polled, 8u);  // the last frame only finds the page done
+    EXPECT_EQ(EventScript::presented, 7);
+    EXPECT_EQ(stage_->m_bEventQuit, 0);
+    EXPECT_EQ(CurrentStage.m_Events[0].m_bRun, 1);
+}
+
+TEST_F(StageEventThread, TheGameThreadStartsTheStageMusicAsked) {
+    MusicSends::count = 0;
+    platform::OpenWindowMailbox([](const platform::Message& msg) -> intptr_t {
+        if (msg.message == WM_PLAYBGM) {
+            MusicSends::wParam = msg.wParam;
+            MusicSends::lParam = msg.lParam;
+            ++MusicSends::count;
+        }
+        return 0;
+    });
+    // The second music command queues the request; the frame after it waits
+    // until the game thread has served it.
+    struct WaitForMusic {
+        static void Poll() {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (EventScript::polled >= 2 && MusicSends::count == 0 &&
+                   std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            EventScript::Poll();
+        }
+    };
+    g_FrameServices.PollInput = &WaitForMusic::Poll;
+    AddEvent(0, 0, kTimingTurnStart,
+             {Act(9, {1}, {"bgm\\Battle.ogg"}), Act(9, {0}, {"bgm\\Stage.ogg"}), Act(2, {1})});
+    EXPECT_EQ(stage_->RunEvents(nullptr, kTimingTurnStart), 0);
+    EXPECT_EQ(MusicSends::count, 1);  // only slot 0 asks for the music now
+    EXPECT_EQ(MusicSends::wParam, 0u);
+    EXPECT_EQ(MusicSends::lParam, 2);
+    EXPECT_EQ(Progress.m_BgmNames[0], "bgm\\Stage.ogg");
+    EXPECT_EQ(Progress.m_BgmNames[1], "bgm\\Battle.ogg");
+}
+
+TEST_F(StageEventThread, AQuitEndsThePassAndNoFurtherEventStarts) {
+    AddEvent(0, 0, kTimingTurnEnd, {Act(1, {}, {"never closed"})});
+    AddEvent(0, 0, kTimingTurnEnd, {Count(1)});
+    AddEvent(0, 0, kTimingEnemyTurnEnd, {Count(2)});
+    std::thread closer([] {
+        while (EventScript::presented < 3)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        thEvent.Exit();
+    });
+    EXPECT_EQ(stage_->RunEvents(nullptr, kTimingTurnEnd), 0);
+    closer.join();
+    EXPECT_EQ(stage_->m_bEventQuit, 1);
+    EXPECT_EQ(Var(1), 0);
+    EXPECT_EQ(CurrentStage.m_Events[0].m_bRun, 0);
+
+    // Shutting down: later trigger points start no event thread.
+    EXPECT_FALSE(stage_->EndPhase(1));
+    EXPECT_EQ(Var(2), 0);
+    EXPECT_EQ(Var(1), 0);
+}
+
+TEST_F(StageEventThread, HeldWorkersStopAtTheirFrameBoundaries) {
+    AddEvent(0, 0, kTimingTurnStart, {Act(1, {}, {"held"}), Count(1)});
+    std::atomic<int> result{-1};
+    // The game thread's pass runs on thGame, as in the program.
+    ASSERT_TRUE(thGame.Start([&] { result = stage_->RunEvents(nullptr, kTimingTurnStart); }));
+    while (EventScript::presented < 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(thGame.Suspend());
+    ASSERT_TRUE(thEvent.Suspend());
+    const int frames = EventScript::presented;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(EventScript::presented, frames);
+    EXPECT_EQ(result, -1);
+
+    // Held, the script may change: decide on the next frame closes the message.
+    EventScript::buttons.assign(EventScript::polled + 1, kButtonDecide);
+    thGame.Resume();
+    thEvent.Resume();
+    while (!thGame.HasEnded()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    thGame.ReleaseHandle();
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Var(1), 1);
+}
+
+TEST_F(StageEventThread, AFaultInACommandEndsThePassAndClosesTheProgram) {
+    AddEvent(0, 0, kTimingTurnStart, {Act(7, {1, -1, 2, 0})});
+    AddEvent(0, 0, kTimingTurnStart, {Count(1)});
+    CurrentStage.m_Tiles.clear();  // the map chip change meets an empty list
+    EXPECT_EQ(stage_->RunEvents(nullptr, kTimingTurnStart), 0);
+    EXPECT_EQ(stage_->m_bEventQuit, 1);
+    EXPECT_EQ(Var(1), 0);
+    bool closePosted = false;
+    platform::OpenWindowMailbox([](const platform::Message&) -> intptr_t { return 0; });
+    platform::Message msg;
+    while (platform::PeekWindowMessage(msg, true))
+        if (msg.message == platform::WM_CLOSE) closePosted = true;
+    EXPECT_TRUE(closePosted);
+}
+
+TEST_F(StageEventThread, WaitsCountFramesAtTheFrameRate) {
+    struct Case {
+        int frameRate;
+        int frames;
+        int presented;
+    };
+    const Case cases[] = {{60, 60, 61}, {120, 60, 121}, {30, 30, 16}, {60, 0, 1}, {60, -5, 1}};
+    for (const Case& c : cases) {
+        SceneMgr.SetFrameRate(c.frameRate);
+        CurrentStage.m_Events.clear();
+        AddEvent(0, 0, kTimingTurnStart, {Act(2, {c.frames})});
+        EventScript::presented = 0;
+        EXPECT_EQ(stage_->RunEvents(nullptr, kTimingTurnStart), 0);
+        // The frames waited plus the one on which the wait finishes.
+        EXPECT_EQ(EventScript::presented, c.presented) << c.frameRate << " " << c.frames;
+    }
+}
+
+}  // namespace
