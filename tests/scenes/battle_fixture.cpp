@@ -5,6 +5,8 @@
 #include "data/system_record.h"
 #include "foundation/random.h"
 #include "media/sound/sound_effect_table.h"
+#include "platform/message_box.h"
+#include "platform/window_mailbox.h"
 #include "scenes/battle/battle_stage_link.h"
 #include "scenes/framework/scene_manager.h"
 
@@ -28,6 +30,9 @@ void SetUnit(UnitRecord& unit, const char* name, int enemy) {
 }  // namespace
 
 void BattleTest::SetUp() {
+    platform::ResetWindowMailbox();
+    platform::SetMessageBoxLog(
+        [this](const std::string&, const std::string& text) { boxes_.push_back(text); });
     ResetDatabase();
     ResetProgress();
     ResetBattleTurnOrder();
@@ -81,6 +86,8 @@ void BattleTest::TearDown() {
     ResetDatabase();
     ResetProgress();
     ResetBattleTurnOrder();
+    platform::SetMessageBoxLog(nullptr);
+    platform::ResetWindowMailbox();
 }
 
 void BattleTest::Begin(int allyPhase) {

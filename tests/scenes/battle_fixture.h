@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "data/enemy_record.h"
 #include "data/friend_record.h"
@@ -29,4 +31,6 @@ protected:
     FriendRecord ally_;
     EnemyRecord enemy_;
     std::unique_ptr<BattleScene> scene_;
+    // Texts of the message boxes shown (they are caught, not shown).
+    std::vector<std::string> boxes_;
 };

@@ -164,7 +164,7 @@ TEST_F(BattleResultsTest, DamageNumbersSplitIntoFallingDigits) {
     popup.Start();
     int ended = 0, frames = 0;
     while (!ended && frames < 100) {
-        ended = popup.Draw(0, 0);
+        ended = popup.Draw(nullptr, 0, 0);
         ++frames;
         if (frames == 10) {
             EXPECT_EQ(popup.nOffsetY[2], 0);
@@ -174,7 +174,7 @@ TEST_F(BattleResultsTest, DamageNumbersSplitIntoFallingDigits) {
     }
     EXPECT_EQ(frames, 30);
     EXPECT_EQ(popup.bActive, 0);
-    EXPECT_EQ(popup.Draw(0, 0), 0);
+    EXPECT_EQ(popup.Draw(nullptr, 0, 0), 0);
     SceneMgr.SetFrameRate(60);
 }
 
@@ -203,7 +203,8 @@ TEST_F(BattleResultsTest, WholeBattleRunsToTheResultsAndBackToTheStage) {
         if (lastState == -1) break;
     }
     input = InputState();
-    EXPECT_EQ(states, (std::vector<int>{1, 2, 3, 8, 9, 10, 11, 12, 13, 14, -1}));
+    // The fade-in takes frames of its own before the first turn.
+    EXPECT_EQ(states, (std::vector<int>{0, 1, 2, 3, 8, 9, 10, 11, 12, 13, 14, -1}));
     EXPECT_EQ(PartyRoster[0].m_nLevel, 2);  // 50 with the bonus of 2 makes a level
     EXPECT_EQ(enemy_.m_bDown, 2);
     EXPECT_EQ(enemy_.m_Stats[kStatHp].m_nValue, 0);

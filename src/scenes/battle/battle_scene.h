@@ -123,6 +123,8 @@ public:
     int EffectAnimation();
     void PlayActionSound();
     void Redraw();
+    void DrawTimeline(int x, int y);
+    void DrawTerrainName();
     void DrawCommandMenu();
     void DrawActionInfo();
     void DrawSkillList();
@@ -173,6 +175,10 @@ public:
     int32_t m_nLineCount = 0;
     int32_t m_bSoundPlayed = 0;
     int32_t m_nCycleCount = 0;
+    int32_t m_nShiftCount = 0;
+    int32_t m_nPopupCycle = 0;
+    int32_t m_nPopupShift = 0;
+    int32_t m_nBlinkCount = 0;
 
 private:
     BattleUnit& Actor() { return m_bSideAActs ? m_UnitA : m_UnitB; }
@@ -194,11 +200,16 @@ private:
     bool RunFade(bool in);
     void ClearScreen();
     void DrawActionName();
+    // The menu's 16 × 16 arrow and the 32 × 32 target mark on the cursor.
+    void DrawMenuIndicator();
+    void DrawTargetIndicator();
     int EffectSheetWidth() const;
     void ApplyEffectColours(int colour);
     void ResetEffectColours();
     void RestoreEffectPalette();
-    void CycleEffectColours(int period);
+    // Every `period` frames the six effect colour ranges rotate by a growing
+    // shift; the scratch picture's area (w × h from x) takes the new colours.
+    void CycleEffectColours(int32_t& cycle, int32_t& shift, int period, int x, int w, int h);
     void DrawEffectFrame(int pattern);
 };
 

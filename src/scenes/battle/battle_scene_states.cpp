@@ -4,6 +4,7 @@
 #include "data/item_list.h"
 #include "data/progress_record.h"
 #include "data/truncate_to_int.h"
+#include "media/draw/dd_context.h"
 #include "media/input/input_state.h"
 #include "media/sound/ds_sound.h"
 #include "media/ui/cursor_stack.h"
@@ -462,11 +463,10 @@ int BattleScene::EffectAnimation() {
 }
 
 bool BattleScene::DrawPopups() {
-    CycleEffectColours(6);
-    const bool endedA =
-        m_UnitA.m_Popup.Draw(m_UnitA.m_rcBody.left, m_UnitA.m_rcBody.bottom - 32) != 0;
-    const bool endedB =
-        m_UnitB.m_Popup.Draw(m_UnitB.m_rcBody.left, m_UnitB.m_rcBody.bottom - 32) != 0;
-    if (endedA || endedB) m_nCycleCount = TruncateToInt(6 * SceneMgr.m_dFrameScale);
+    // The digits' picture is the 48 × 32 corner of the scratch slot.
+    CycleEffectColours(m_nPopupCycle, m_nPopupShift, 6, 0, 48, 32);
+    const bool endedA = m_UnitA.DrawPopup(&BackBuffer) != 0;
+    const bool endedB = m_UnitB.DrawPopup(&BackBuffer) != 0;
+    if ((endedA || endedB) && nBpp == 8) m_nPopupCycle = TruncateToInt(6 * SceneMgr.m_dFrameScale);
     return endedA || endedB;
 }

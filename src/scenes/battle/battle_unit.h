@@ -18,6 +18,7 @@
 class EnemyRecord;
 class FriendRecord;
 class LandRecord;
+struct SD;
 
 // A rectangle of the battle screen.
 struct BattleRect {
@@ -51,6 +52,16 @@ public:
     int CritChance(int base, int targetReaction) const;
     void RestoreHpSp();
     void Reset();
+
+    // The picture enlarged to 96 × 96 (nothing for no unit or a hidden one).
+    void DrawSprite(SD* target, int x, int y);
+    // Name, level and the nine stats with the record's values in brackets.
+    void DrawStatus(SD* target, int x, int y);
+    // SP and `rows` skill rows from `first`; skills that cannot be paid, or
+    // that are not quick while quickOnly, in the grey font.
+    void DrawSkillList(SD* target, int x, int y, int first, int rows, int quickOnly);
+    // The damage number falling over the body; 1 on the frame it ends.
+    int DrawPopup(SD* target);
 
     int Value(int stat) const { return m_Stats[static_cast<size_t>(stat)].m_nValue; }
     int Base(int stat) const { return m_Stats[static_cast<size_t>(stat)].m_nBase; }

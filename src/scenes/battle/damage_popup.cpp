@@ -30,13 +30,13 @@ int DamagePopup::Start() {
     return 1;
 }
 
-int DamagePopup::Draw(int x, int y) {
+int DamagePopup::Draw(SD* target, int x, int y) {
     if (!bActive) return 0;
     for (int32_t& offset : nOffsetY) {
         offset = TruncateToInt(offset + 2 * SceneMgr.m_dStepScale);
         if (offset > 0) offset = 0;
     }
-    DrawPicture(x, y);
+    DrawPicture(target, x, y);
     nFrame += 1;
     if (nFrame >= 60 * SceneMgr.m_dFrameScale) {
         bActive = 0;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+struct SD;
+
 // The falling number over a unit after an action.
 struct DamagePopup {
     int32_t bActive = 0;
@@ -15,12 +17,12 @@ struct DamagePopup {
     // Splits the number into digits and sets their starting offsets; 0 when
     // inactive, else 1.
     int Start();
-    // One frame at (x, y): the digits fall, and the popup ends after a second.
-    // 1 on the frame on which it ends.
-    int Draw(int x, int y);
+    // One frame at (x, y) of target: the digits fall, and the popup ends
+    // after a second. 1 on the frame on which it ends.
+    int Draw(SD* target, int x, int y);
 
 private:
     // The digits' picture in the scratch slot, and its blits.
     void PreparePicture();
-    void DrawPicture(int x, int y);
+    void DrawPicture(SD* target, int x, int y);
 };
