@@ -11,6 +11,7 @@
 #include "data/boot_record.h"
 #include "data/database_tables.h"
 #include "data/event_records.h"
+#include "data/load_failure.h"
 #include "data/progress_record.h"
 #include "data/save_slots.h"
 #include "data/system_record.h"
@@ -55,14 +56,6 @@ const char* const kGameFolders[] = {
     "bmp",       "bmp\\back", "bmp\\convert",   "bmp\\plt",  "wave",      "wave\\SkillAndItem",
     "bgm",
 };
-
-void LoadError(const char* path) {
-    std::string text;
-    FormatString(text, SjisLiteral("%s のロードに失敗！").c_str(), path);
-    ReportPrintfAndLog("%s", text.c_str());
-    ShowErrorBox(text);
-    PostMainWindowClose();
-}
 
 platform::ShowMode ShowModeOf(int nShowCmd) {
     return nShowCmd == SW_MAXIMIZE ? platform::ShowMode::kMaximized : platform::ShowMode::kNormal;
@@ -169,7 +162,7 @@ bool StartSound() {
 
 bool LoadRecord(SerialRecord& record, DataFileId id) {
     if (record.LoadFromFile(DataFilePaths[id], true)) return true;
-    LoadError(DataFilePaths[id]);
+    ReportLoadFailure(DataFilePaths[id]);
     return false;
 }
 

@@ -1,15 +1,11 @@
 #include "data/database_tables.h"
 
+#include "data/load_failure.h"
 #include "data/load_vector.h"
 #include "data/system_record.h"
 #include "foundation/data_file_paths.h"
-#include "foundation/fatal_error.h"
-#include "foundation/report_log.h"
-#include "foundation/sjis_literal.h"
-#include "foundation/text_helpers.h"
 
 #include <memory>
-#include <string>
 
 CheckedVector<LandRecord> LandTable;
 CheckedVector<SkillRecord> SkillTable;
@@ -32,15 +28,6 @@ bool ReadTable(DataFile& file, CheckedVector<T>& table, size_t minRecordBytes) {
     for (T& record : table) record.StripCR();
     SetIds(table);
     return !table.empty();
-}
-
-// The start-up's load error: logged, shown in the error box, and the window asked to close.
-void ReportLoadFailure(const char* path) {
-    std::string text;
-    FormatString(text, SjisLiteral("%s のロードに失敗！").c_str(), path);
-    ReportPrintfAndLog("%s", text.c_str());
-    ShowErrorBox(text);
-    PostMainWindowClose();
 }
 
 template <class Reader>

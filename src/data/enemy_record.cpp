@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "data/database_tables.h"
+#include "data/load_failure.h"
 #include "data/progress_record.h"
 #include "data/record_lists.h"
 #include "data/skill_record.h"
@@ -10,9 +11,6 @@
 #include "data/system_record.h"
 #include "foundation/data_file.h"
 #include "foundation/data_file_paths.h"
-#include "foundation/fatal_error.h"
-#include "foundation/report_log.h"
-#include "foundation/sjis_literal.h"
 
 namespace {
 
@@ -143,8 +141,7 @@ bool LoadStageEnemies(CheckedVector<EnemyRecord>& owned, CheckedVector<EnemyReco
     const bool ok = file != nullptr && ReadStageEnemies(*file, newOwned, newUnits, placements);
     if (file != nullptr) CloseDataFile(file);
     if (!ok) {
-        ReportPrintfBox(SjisLiteral("%s のロードに失敗！").c_str(), path);
-        PostMainWindowClose();
+        ReportLoadFailure(path);
         return false;
     }
     owned = std::move(newOwned);

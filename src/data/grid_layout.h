@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+#include "foundation/checked_vector.h"
+
+class DataFile;
+
 // Checks for the map sizes of stage and world-map files, run before anything
 // is sized or indexed by them.
 inline constexpr int32_t kMaxMapSide = 1000;
@@ -14,3 +18,9 @@ inline bool GridLayoutValid(int32_t width, int32_t height, int32_t stride, int32
     if (shift < 0 || shift > kMaxRowShift) return false;
     return stride == (1 << shift) && width <= stride;
 }
+
+// The tile list of a map whose layout passed GridLayoutValid: int32 count,
+// then that many int32 values. A list shorter than `cells` is a format
+// error; the entries beyond `cells` are read and dropped, so the list holds
+// exactly `cells` tiles.
+bool ReadTileList(CheckedVector<int32_t>& tiles, DataFile& file, int32_t cells);

@@ -237,13 +237,7 @@ bool StageRecord::Load(DataFile& file) {
     // The size decides every cell index: refuse a layout that does not fit.
     if (!GridLayoutValid(m_nWidth, m_nHeight, m_nRowStride, m_nRowShift)) return false;
 
-    int32_t count = 0;
-    if (!file.ReadCount(count, sizeof(int32_t))) return false;
-    if (count != m_nRowStride * m_nHeight) return false;
-    m_Tiles.assign(static_cast<size_t>(count), 0);
-    for (int32_t& tile : m_Tiles) {
-        if (!file.ReadInt32(tile)) return false;
-    }
+    if (!ReadTileList(m_Tiles, file, m_nRowStride * m_nHeight)) return false;
 
     if (version >= 102) {
         if (!ReadRecordList(m_Groups, file)) return false;

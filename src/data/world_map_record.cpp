@@ -147,13 +147,7 @@ bool WorldMapRecord::Load(DataFile& file) {
     if (!GridLayoutValid(m_nWidth, m_nHeight, m_nRowStride, m_nRowShift)) return false;
     if (!ReadRecordList(m_Terrains, file)) return false;
 
-    int32_t count = 0;
-    if (!file.ReadCount(count, sizeof(int32_t))) return false;
-    if (count != m_nRowStride * m_nHeight) return false;
-    m_Tiles.assign(static_cast<size_t>(count), 0);
-    for (int32_t& tile : m_Tiles) {
-        if (!file.ReadInt32(tile)) return false;
-    }
+    if (!ReadTileList(m_Tiles, file, m_nRowStride * m_nHeight)) return false;
     const auto terrains = static_cast<uint32_t>(m_Terrains.size());
     for (int y = 0; y < m_nHeight; ++y) {
         for (int x = 0; x < m_nWidth; ++x) {

@@ -32,6 +32,12 @@ void ErrorLogInit(int enable, std::string_view path) {
     state.firstWriteDone = false;
 }
 
+bool ErrorLogEnabled() {
+    ErrorLogState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    return state.enable != 0;
+}
+
 int ErrorLog(std::string_view text) {
     ErrorLogState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
@@ -55,11 +61,7 @@ int ErrorLogPuts(std::string_view text) {
 }
 
 int ErrorLogF(const char* fmt, ...) {
-    {
-        ErrorLogState& state = State();
-        std::lock_guard<std::mutex> guard(state.lock);
-        if (!state.enable) return 0;
-    }
+    if (!ErrorLogEnabled()) return 0;
     va_list args;
     va_start(args, fmt);
     const std::string text = VFormat(fmt, args);
@@ -68,13 +70,7 @@ int ErrorLogF(const char* fmt, ...) {
 }
 
 void ErrorLogFAndClose(const char* fmt, ...) {
-    bool enabled;
-    {
-        ErrorLogState& state = State();
-        std::lock_guard<std::mutex> guard(state.lock);
-        enabled = state.enable != 0;
-    }
-    if (enabled) {
+    if (ErrorLogEnabled()) {
         va_list args;
         va_start(args, fmt);
         const std::string text = VFormat(fmt, args);

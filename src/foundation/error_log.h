@@ -9,6 +9,8 @@
 // Sets the enable flag and the (host) path, and starts a new run (the next
 // write truncates).
 void ErrorLogInit(int enable, std::string_view path);
+// True while the log is switched on.
+bool ErrorLogEnabled();
 // Writes the text as one line; 1 when written, 0 when off or the file cannot be opened.
 int ErrorLog(std::string_view text);
 int ErrorLogPuts(std::string_view text);

@@ -2,9 +2,9 @@
 #include "data_test_support.h"
 
 #include "foundation/data_file_paths.h"
-#include "foundation/fatal_error.h"
 #include "foundation/sjis_literal.h"
 #include "platform/game_path.h"
+#include "platform/message_box.h"
 
 #include <vector>
 
@@ -32,10 +32,13 @@ protected:
         folder_.WriteFile(DataFilePaths[kClassFile], TableFile(ClassTable));
         folder_.WriteFile(DataFilePaths[kFriendFile], TableFile(FriendTable));
         ResetDatabase();
-        SetErrorBoxHandler([this](const std::string& text) { boxes_.push_back(text); });
+        platform::SetMessageBoxLog([this](const std::string& caption, const std::string& text) {
+            EXPECT_EQ(caption, SjisLiteral("エラー"));
+            boxes_.push_back(text);
+        });
     }
     void TearDown() override {
-        SetErrorBoxHandler(nullptr);
+        platform::SetMessageBoxLog(nullptr);
         DatabaseTest::TearDown();
     }
     std::string LoadError(DataFileId id) {

@@ -7,7 +7,9 @@
 
 #include "data/progress_record.h"
 #include "data/stage_record.h"
+#include "foundation/sjis_literal.h"
 #include "platform/game_path.h"
+#include "platform/message_box.h"
 #include "small_database.h"
 #include "stream_builder.h"
 
@@ -188,8 +190,17 @@ TEST_F(EnemyRecordTest, UnreadableEnemyFileLeavesTheLists) {
     std::filesystem::create_directories(folder);
     platform::SetGameFolder(folder);
     platform::InvalidateGamePathCache();
+    std::vector<std::string> boxes;
+    platform::SetMessageBoxLog([&](const std::string& caption, const std::string& text) {
+        boxes.push_back(caption + "|" + text);
+    });
     EXPECT_FALSE(LoadStageEnemies(owned, units, placements));
+    platform::SetMessageBoxLog(nullptr);
     platform::SetGameFolder(std::filesystem::current_path());
+    // The error box is shown whether or not a report can be written.
+    EXPECT_EQ(boxes,
+              std::vector<std::string>{SjisLiteral("エラー") + "|" +
+                                       SjisLiteral("data\\database\\Enemy.dat のロードに失敗！")});
     std::filesystem::remove_all(folder);
     EXPECT_EQ(owned.size(), 2u);
     EXPECT_EQ(units.size(), 1u);

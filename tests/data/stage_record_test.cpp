@@ -179,7 +179,6 @@ TEST_F(StageRecordTest, RefusesLayoutsThatDoNotFit) {
         {"stride not 1 << shift", 3, 2, 8, 2, 16},
         {"row longer than stride", 5, 2, 4, 2, 8},
         {"too few tiles", 3, 2, 4, 2, 7},
-        {"too many tiles", 3, 2, 4, 2, 9},
     };
     for (const Case& c : cases) {
         StageSpec spec;
@@ -197,6 +196,17 @@ TEST_F(StageRecordTest, RefusesLayoutsThatDoNotFit) {
     const std::string bytes = StageFile({}).bytes;
     for (size_t cut = 4; cut < bytes.size(); cut += 5) {
         EXPECT_FALSE(LoadBytes(CurrentStage, bytes.substr(0, cut))) << cut;
+    }
+}
+
+TEST_F(StageRecordTest, SurplusTilesAreReadAndDropped) {
+    for (int32_t tiles : {9, 12}) {
+        StageSpec spec;
+        spec.tileCount = tiles;
+        ASSERT_TRUE(LoadBytes(CurrentStage, StageFile(spec).bytes)) << tiles;
+        EXPECT_EQ(CurrentStage.m_Tiles.size(), 8u);
+        // The lists after the tiles are read from the right place.
+        EXPECT_EQ(SavedBytes(CurrentStage), StageFile({}).bytes) << tiles;
     }
 }
 

@@ -93,13 +93,22 @@ TEST(WorldMapRecord, RefusesLayoutsThatDoNotFit) {
         {"negative shift", 1, 1, 1, -1, 1},
         {"huge shift", 3, 2, 1 << 20, 20, 2 << 20},
         {"too few tiles", 3, 2, 4, 2, 7},
-        {"too many tiles", 3, 2, 4, 2, 9},
     };
     for (const Case& c : cases) {
         WorldMapRecord map;
         EXPECT_FALSE(
             LoadBytes(map, SmallMap(442, c.width, c.height, c.stride, c.shift, c.tiles).bytes))
             << c.what;
+    }
+}
+
+TEST(WorldMapRecord, SurplusTilesAreReadAndDropped) {
+    for (int32_t tiles : {9, 12}) {
+        WorldMapRecord map;
+        ASSERT_TRUE(LoadBytes(map, SmallMap(442, 3, 2, 4, 2, tiles).bytes)) << tiles;
+        EXPECT_EQ(map.m_Tiles.size(), 8u);
+        EXPECT_EQ(map.m_Points.at(0).m_Entries.size(), 2u);
+        EXPECT_EQ(SavedBytes(map), SmallMap(442).bytes) << tiles;
     }
 }
 

@@ -143,4 +143,19 @@ TEST_F(BgmTest, FailureLeavesSilenceAndUninitialisedDoesNothing) {
     EXPECT_EQ(bgm_.Play(0, 2, 0, 0), 1);
 }
 
+TEST_F(BgmTest, OggChannelsWithoutPlayersStaySilent) {
+    folder_.Write("bgm/Stage.ogg", ogg_);
+    for (int made : {-1, 0}) {  // never created, or sized to no channel
+        VoxPlayer vox;
+        if (made >= 0) {
+            ASSERT_EQ(vox.CreatePlayers(made), 1);
+        }
+        EXPECT_FALSE(vox.Play(0, "bgm\\Stage.ogg", VoxPlayer::kEndless)) << made;
+        vox.Resume(0, 1, VoxPlayer::kEndless);
+        vox.Resume(1, 0, VoxPlayer::kEndless);
+        vox.Stop();
+        EXPECT_EQ(vox.PlayingChannel(), -1) << made;
+    }
+}
+
 }  // namespace

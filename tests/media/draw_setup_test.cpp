@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/sjis_literal.h"
 #include "media/draw/dd_context.h"
 #include "media/draw/dd_init.h"
 #include "media/draw/dd_surface.h"
 #include "media/draw/image_file_table.h"
 #include "platform/gfx/device_2d.h"
 #include "platform/gfx/device_3d.h"
+#include "platform/message_box.h"
 
 namespace {
 
@@ -164,6 +170,24 @@ TEST_F(DrawSetup, SurfaceFallbacksAndLossFlags) {
     EXPECT_EQ(PrimarySD.lpDDSH->lpSurface->IsLost(), platform::kGfxSurfaceLost);
     EXPECT_EQ(dd.lpDDSH->lpSurface->IsLost(), platform::kGfxOk);
     DDReleaseSurface(&dd);
+}
+
+TEST_F(DrawSetup, LeakedDirectDrawObjectsAreNamedInABox) {
+    std::vector<std::string> boxes;
+    platform::SetMessageBoxLog([&](const std::string& caption, const std::string& text) {
+        boxes.push_back(caption + "|" + text);
+    });
+    for (const bool windowed : {true, false}) {
+        ASSERT_TRUE(Init(false, 32, windowed));
+        DDEnd();  // everything released: no box
+        ASSERT_TRUE(Init(false, 32, windowed));
+        std::shared_ptr<platform::Surface2D> kept;
+        ASSERT_EQ(lpDD->CreateSurface(8, 8, true, &kept), platform::kGfxOk);
+        DDEnd();
+    }
+    platform::SetMessageBoxLog(nullptr);
+    const std::string leak = "DirectDraw|" + SjisLiteral("解放漏れがあります");
+    EXPECT_EQ(boxes, (std::vector<std::string>{leak, leak}));
 }
 
 }  // namespace

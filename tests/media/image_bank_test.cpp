@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "foundation/fatal_error.h"
+#include "foundation/sjis_literal.h"
 #include "media/draw/dd_context.h"
 #include "media/draw/dd_init.h"
 #include "media/draw/dd_palette.h"
@@ -14,6 +14,7 @@
 #include "platform/game_path.h"
 #include "platform/gfx/device_2d.h"
 #include "platform/gfx/device_3d.h"
+#include "platform/message_box.h"
 #include "support/bitmap_writer.h"
 
 namespace fs = std::filesystem;
@@ -38,8 +39,8 @@ protected:
         platform::ResetDevice3DSettings();
         platform::ResetDevice2DSettings();
         dir = fs::temp_directory_path() /
-              ("quillfen_bank_" + std::to_string(GetParam().d3d) + std::to_string(GetParam().bpp) + "_" +
-               std::to_string(getpid()));
+              ("quillfen_bank_" + std::to_string(GetParam().d3d) + std::to_string(GetParam().bpp) +
+               "_" + std::to_string(getpid()));
         fs::remove_all(dir);
         std::vector<uint32_t> table;
         for (uint32_t i = 0; i < 256; ++i) table.push_back(Colour(i));
@@ -54,7 +55,10 @@ protected:
         platform::SetGameFolder(dir);
         platform::InvalidateGamePathCache();
         boxes.clear();
-        SetErrorBoxHandler([this](const std::string& t) { boxes.push_back(t); });
+        platform::SetMessageBoxLog([this](const std::string& caption, const std::string& text) {
+            captions.push_back(caption);
+            boxes.push_back(text);
+        });
         InitImageFileTable();
         const Backend b = GetParam();
         ASSERT_TRUE(DDInit(b.d3d, 1, 640, 480, b.bpp, 0, 1, 1, 60, 0, ImageBank, ImageFileTable,
@@ -64,7 +68,7 @@ protected:
     }
     void TearDown() override {
         DDEnd();
-        SetErrorBoxHandler(nullptr);
+        platform::SetMessageBoxLog(nullptr);
         fs::remove_all(dir);
     }
     void Write(const char* name, const BmpSpec& s) {
@@ -93,7 +97,7 @@ protected:
         return b.d3d ? platform::ArgbTo1555(0xFF000000u | c) : platform::ArgbTo565(c);
     }
     fs::path dir;
-    std::vector<std::string> boxes;
+    std::vector<std::string> boxes, captions;
 };
 
 TEST_P(ImageBankTest, PaletteAndTransparentColour) {
@@ -185,7 +189,8 @@ TEST_P(ImageBankTest, MissingFilesAndIgnoredRows) {
     const int32_t title[] = {1, 3, 14};
     EXPECT_FALSE(DDLoadSurfaceTable(ImageBank, title, 3));
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].rfind("bmp\\Title.bmp", 0), 0u);
+    EXPECT_EQ(boxes[0], "bmp\\Title.bmp" + SjisLiteral(" の読み込みに失敗！"));
+    EXPECT_EQ(captions[0], SjisLiteral("エラー"));
     // A path written from data cannot leave the game folder.
     ImageFileTable[21].Set("..\\..\\outside.bmp", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     testing_support::WriteFile(dir.parent_path() / "outside.bmp",

@@ -5,9 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "foundation/error_log.h"
 #include "foundation/fatal_error.h"
 #include "foundation/sjis_literal.h"
+#include "media/draw/dd_context.h"
+#include "media/draw/dd_scene.h"
+#include "platform/gfx/device_2d.h"
 #include "platform/window_mailbox.h"
+#include "support/draw_setup.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -51,9 +57,37 @@ TEST_F(MesBoxTest, FormattedTextIsCutTo1023BytesOnACharacterBoundary) {
     EXPECT_EQ(texts_[1].substr(0, 3), "x\x83\x41");
 }
 
-TEST_F(MesBoxTest, DebugBoxesStaySilentWithTheErrorLogOff) {
+TEST_F(MesBoxTest, DebugBoxesShowOnlyWhileTheErrorLogIsOn) {
     DebugMesBoxF("rEventAct.m_nValParam[0] = %d", 3);
     EXPECT_TRUE(texts_.empty());
+    TempFolder folder;
+    ErrorLogInit(1, (folder.path() / "EC_Game.txt").string());
+    DebugMesBoxF("rEventAct.m_nValParam[0] = %d", 3);
+    ErrorLogInit(0, "EC_Game.txt");
+    ASSERT_EQ(texts_.size(), 1u);
+    EXPECT_EQ(captions_[0], SjisLiteral("エラー"));
+    EXPECT_EQ(texts_[0], "rEventAct.m_nValParam[0] = 3");
+}
+
+TEST_F(MesBoxTest, FullScreenBoxesGoThroughTheDrawingLayer) {
+    // Direct3D full screen: the open scene is closed before the box shows.
+    for (const bool windowed : {false, true}) {
+        ASSERT_TRUE(testing_support::InitDrawD3D(32, windowed));
+        ASSERT_TRUE(DDBeginScene());
+        EXPECT_EQ(MesBox("a", "b", MB_OK), platform::IDOK);
+        EXPECT_EQ(lpDTCon->bInScene, windowed ? 1 : 0) << windowed;
+        DDEndScene();
+    }
+    EXPECT_EQ(texts_.size(), 2u);
+    // DirectDraw full screen that cannot show a dialog: no box, result 0.
+    ASSERT_TRUE(testing_support::InitDrawDD(32, false));
+    platform::GetDevice2DSettings().failFlipToGdi = true;
+    EXPECT_EQ(MesBox("a", "b", MB_OK), 0);
+    EXPECT_EQ(texts_.size(), 2u);
+    testing_support::EndDraw();
+    // Without the drawing layer the box shows as before.
+    EXPECT_EQ(MesBox("a", "b", MB_OK), platform::IDOK);
+    EXPECT_EQ(texts_.size(), 3u);
 }
 
 TEST_F(MesBoxTest, MemoryErrorShowsAndClosesTheWindow) {

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <future>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/audio_output.h"
@@ -15,6 +22,28 @@
 namespace {
 
 using namespace platform;
+
+// A source with static storage, built before the mixer exists, that
+// unregisters itself when the program exits.
+struct ExitTimeSource : AudioSource {
+    bool registered = false;
+    ~ExitTimeSource() override {
+        if (registered) UnregisterAudioSource(this);
+    }
+    void MixInto(float*, int) override {}
+} g_exitTimeSource;
+
+TEST(AudioOutputDeathTest, SourcesMayUnregisterDuringExit) {
+    EXPECT_EXIT(
+        {
+            OpenAudio(AudioBackend::Offline);
+            RegisterAudioSource(&g_exitTimeSource);
+            g_exitTimeSource.registered = true;
+            CloseAudio();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
 class OfflineAudio : public ::testing::Test {
 protected:
@@ -118,6 +147,22 @@ TEST_F(OfflineAudio, OggStreamPlaysStopsKeepingPositionAndRewinds) {
     ogg.Play();
     Render(kOutputRate * 3);
     EXPECT_TRUE(ogg.IsPlaying());
+}
+
+TEST_F(OfflineAudio, OpeningAnOggFileDoesNotHoldUpTheMixer) {
+    // A FIFO keeps the open waiting until the test writes the file into it.
+    sound_fixtures::TempFolder folder;
+    const std::filesystem::path fifo = folder.Path() / "slow.ogg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    OggStream ogg;
+    std::thread opener([&] { ogg.Open(fifo); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    auto mix = std::async(std::launch::async, [&] { Render(512); });
+    const bool mixed = mix.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    { std::ofstream(fifo, std::ios::binary) << sound_fixtures::OggTone(22050, 0.2, 440); }
+    opener.join();
+    mix.get();
+    EXPECT_TRUE(mixed);
 }
 
 // Builds stream buffers of 12-byte events.

@@ -3,12 +3,12 @@
 #include <cctype>
 
 #include "foundation/error_log.h"
-#include "foundation/fatal_error.h"
 #include "foundation/report_log.h"
 #include "foundation/sjis_literal.h"
 #include "media/draw/dd_blt.h"
 #include "media/draw/dd_scene.h"
 #include "media/draw/dd_surface.h"
+#include "media/ui/mes_box.h"
 
 using platform::GfxResult;
 using platform::kGfxOk;
@@ -326,7 +326,8 @@ void DDEnd() {
         DDReleaseSurface(&BackBuffer);
         DDReleaseSurface(&PrimarySD);
         DDReleaseSurface(&FadeSD);
-        if (lpDD && lpDD->LiveObjectCount() > 0) ShowErrorBox(SjisLiteral("解放漏れがあります"));
+        if (lpDD && lpDD->LiveObjectCount() > 0)
+            MesBox(SjisLiteral("解放漏れがあります"), "DirectDraw", platform::MB_ICONERROR);
         lpDD.reset();
         delete lpDDCon;
         lpDDCon = nullptr;

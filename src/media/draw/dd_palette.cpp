@@ -7,6 +7,7 @@
 #include "media/draw/dd_context.h"
 #include "media/draw/dd_surface.h"
 #include "media/draw/sd_lock.h"
+#include "media/ui/mes_box.h"
 #include "platform/gfx/bitmap_decoder.h"
 
 PaletteEntry Palette[256];
@@ -126,7 +127,7 @@ uint32_t DDPalToRGB16(const PaletteEntry& e) {
 bool DDBuildPalIndexMap(std::vector<uint8_t>& map, SD* sd) {
     SdLock lock(sd);
     if (!lock.m_lpBits) {
-        DDMemoryErrorBox();
+        MemoryErrorMesBox();
         return false;
     }
     const int32_t w = lock.m_lpSD->nWidth, h = lock.m_lpSD->nHeight, pitch = lock.m_nPitch;
@@ -179,7 +180,7 @@ bool DDBuildPalIndexMap(std::vector<uint8_t>& map, SD* sd) {
 void BuildShiftedCharaSheet(SD* sd) {
     SdLock lock(sd);
     if (!lock.m_lpBits) {
-        DDMemoryErrorBox();
+        MemoryErrorMesBox();
         return;
     }
     SD* s = lock.m_lpSD;

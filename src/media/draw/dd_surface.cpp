@@ -13,6 +13,7 @@
 #include "media/draw/dd_palette.h"
 #include "media/draw/dd_scene.h"
 #include "media/draw/image_file_table.h"
+#include "media/ui/mes_box.h"
 #include "platform/gfx/bitmap_decoder.h"
 
 using platform::GfxResult;
@@ -20,12 +21,8 @@ using platform::kGfxOk;
 using platform::Pool;
 
 void DDTextureFailureBox() {
-    if (lpDTCon && !lpDTCon->szTextureFailure.empty()) ShowErrorBox(lpDTCon->szTextureFailure);
-    PostMainWindowClose();
-}
-
-void DDMemoryErrorBox() {
-    ShowErrorBox(SjisLiteral("メモリが不足しています！"));
+    if (lpDTCon && !lpDTCon->szTextureFailure.empty())
+        ErrorMesBoxF("%s", lpDTCon->szTextureFailure.c_str());
     PostMainWindowClose();
 }
 
@@ -324,7 +321,7 @@ bool DDLoadSurfaceTable(SD* bank, const int32_t* slots, int32_t count) {
             if (!DDCreateSurface(sd, row.nWidth, row.nHeight, row.nColorKey, row.nMemoryType,
                                  row.nDTMemoryType, row.nAlias, 0) &&
                 !row.nIgnoreError) {
-                DDMemoryErrorBox();
+                MemoryErrorMesBox();
                 return false;
             }
             continue;
@@ -333,9 +330,7 @@ bool DDLoadSurfaceTable(SD* bank, const int32_t* slots, int32_t count) {
             sd, row.szPath, row.nColorKey, nBpp, row.nMemoryType, row.nDTMemoryType, row.nAlias,
             row.nPalIndexMap, row.nMirrorWidth, row.nMirrorHeight, 0);
         if (!DDCheckSurfaceError(r) && !row.nIgnoreError) {
-            std::string text;
-            text = row.szPath + SjisLiteral(" の読み込みに失敗！");
-            ShowErrorBox(text);
+            ErrorMesBoxF(SjisLiteral("%s の読み込みに失敗！").c_str(), row.szPath.c_str());
             return false;
         }
     }

@@ -17,6 +17,6 @@ bool DDLoadSurfaceTable(SD* bank, const int32_t* slots, int32_t count);
 void DDReleaseSurface(SD* sd);
 bool DDReloadSurfaceBits(SD* sd, int32_t depth);
 
-// Error boxes of the drawing layer, shown through the error-box handler.
+// A texture that cannot be made: the Direct3D context's texture-failure text
+// (when set) in the error box, then WM_CLOSE posted to the main window.
 void DDTextureFailureBox();
-void DDMemoryErrorBox();

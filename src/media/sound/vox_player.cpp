@@ -23,13 +23,15 @@ int VoxPlayer::CreatePlayers(int n) {
 
 bool VoxPlayer::Play(int channel, std::string_view path, int loops) {
     Stop();
-    platform::OggStream& player = *m_Players.CheckedVectorAt(channel);
-    player.Close();
+    // Without a player for the channel (none made, or none left) nothing plays.
+    platform::OggStream* player = Player(channel);
+    if (player == nullptr) return false;
+    player->Close();
     if (path.empty()) return false;
     auto hostPath = platform::ResolveExisting(path);
-    if (!hostPath || !player.Open(*hostPath)) return false;
-    player.SetLoopCount(loops);
-    player.Play();
+    if (!hostPath || !player->Open(*hostPath)) return false;
+    player->SetLoopCount(loops);
+    player->Play();
     m_nPlaying = channel;
     return true;
 }
@@ -37,10 +39,11 @@ bool VoxPlayer::Play(int channel, std::string_view path, int loops) {
 void VoxPlayer::Resume(int channel, int mode, int loops) {
     if (m_nPlaying == channel) return;
     Stop();
-    platform::OggStream& player = *m_Players.CheckedVectorAt(channel);
-    player.SetLoopCount(loops);
-    if (mode == 0) player.Rewind();
-    player.Play();
+    platform::OggStream* player = Player(channel);
+    if (player == nullptr) return;
+    player->SetLoopCount(loops);
+    if (mode == 0) player->Rewind();
+    player->Play();
     m_nPlaying = channel;
 }
 

@@ -8,6 +8,8 @@
 #include "foundation/report_log.h"
 #include "foundation/sjis_literal.h"
 #include "foundation/text_helpers.h"
+#include "media/draw/dd_context.h"
+#include "media/draw/dd_mes_box.h"
 
 namespace {
 
@@ -21,8 +23,9 @@ std::string FormatBoxText(const char* format, va_list args) {
 }  // namespace
 
 int MesBox(std::string_view text, std::string_view caption, uint32_t type) {
-    // The window thread shows the box over the window or the full-screen
-    // display alike, so there is no separate full-screen path.
+    // Over the full-screen display the drawing layer first lets a dialog show
+    // (closing an open 3-D scene).
+    if (g_DDSettings.bInitialized && !g_DDSettings.bWindowed) return DDMesBox(text, caption, type);
     return platform::ShowMessageBox(text, caption, type);
 }
 
@@ -39,9 +42,12 @@ void ErrorMesBoxF(const char* format, ...) {
 }
 
 void DebugMesBoxF(const char* format, ...) {
-    // Shown only while the error log is enabled, and this program always runs
-    // with it switched off: the arguments are not even formatted.
-    (void)format;
+    if (!ErrorLogEnabled()) return;
+    va_list args;
+    va_start(args, format);
+    std::string text = FormatBoxText(format, args);
+    va_end(args);
+    ErrorMesBox(text);
 }
 
 void MemoryErrorMesBox() {

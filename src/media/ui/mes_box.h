@@ -7,8 +7,9 @@
 
 using platform::MB_OK;
 
-// Shows a modal message box (Shift-JIS text and caption) over the window or
-// the full-screen display and returns the box's result (IDOK, ...).
+// Shows a modal message box (Shift-JIS text and caption) and returns the
+// box's result (IDOK, ...). While the drawing layer is set up full screen the
+// box goes through DDMesBox (0 when the display cannot show a dialog).
 int MesBox(std::string_view text, std::string_view caption, uint32_t type);
 // MesBox(text, "エラー", MB_OK).
 void ErrorMesBox(std::string_view text);

@@ -21,9 +21,12 @@ struct Mixer {
     bool initialisedSdlAudio = false;
 };
 
+// Never destroyed: sources with static storage unregister during exit, after
+// any function-local static would be gone. The device itself is closed by
+// CloseAudio on the release path, never by a destructor.
 Mixer& TheMixer() {
-    static Mixer mixer;
-    return mixer;
+    static Mixer* mixer = new Mixer;
+    return *mixer;
 }
 
 // Mixer lock held.

@@ -23,9 +23,17 @@ OggStream::~OggStream() {
 }
 
 bool OggStream::Open(const std::filesystem::path& path) {
-    std::lock_guard lock(mutex_);
-    decoder_.reset();
-    playing_ = false;
+    // The file is opened outside the lock, which the mixer waits on for every
+    // block: opening must not stall the other sounds. Decoders are freed
+    // outside it for the same reason.
+    std::unique_ptr<Decoder> old;
+    {
+        std::lock_guard lock(mutex_);
+        old = std::move(decoder_);
+        playing_ = false;
+    }
+    old.reset();
+
     auto decoder = std::make_unique<Decoder>();
     if (ov_fopen(path.c_str(), &decoder->file) != 0) {
         // ov_fopen clears the file itself on failure.
@@ -35,16 +43,25 @@ bool OggStream::Open(const std::filesystem::path& path) {
     vorbis_info* info = ov_info(&decoder->file, -1);
     if (info == nullptr || info->channels < 1 || info->rate <= 0) return false;
     decoder->channels = info->channels;
-    step_ = static_cast<double>(info->rate) / kOutputRate;
-    decoder_ = std::move(decoder);
-    ResetResamplerLocked();
+    const double step = static_cast<double>(info->rate) / kOutputRate;
+    {
+        std::lock_guard lock(mutex_);
+        old = std::move(decoder_);
+        decoder_ = std::move(decoder);
+        playing_ = false;
+        step_ = step;
+        ResetResamplerLocked();
+    }
     return true;
 }
 
 void OggStream::Close() {
-    std::lock_guard lock(mutex_);
-    decoder_.reset();
-    playing_ = false;
+    std::unique_ptr<Decoder> old;
+    {
+        std::lock_guard lock(mutex_);
+        old = std::move(decoder_);
+        playing_ = false;
+    }
 }
 
 bool OggStream::IsOpen() const {

@@ -83,7 +83,8 @@ std::optional<DecodedBitmap> DecodeBmp(std::span<const uint8_t> data, BitmapErro
     const bool topDown = height < 0;
     if (topDown) height = -height;
     if (width <= 0 || height <= 0) return Fail(error, BitmapError::kBadHeader);
-    if (width * height > kMaxBitmapPixels) return Fail(error, BitmapError::kTooLarge);
+    if (width > kMaxBitmapSide || height > kMaxBitmapSide || width * height > kMaxBitmapPixels)
+        return Fail(error, BitmapError::kTooLarge);
 
     // Bit-field masks follow a 40-byte header, or sit inside a longer one.
     size_t pos = kFileHeaderSize + headerSize;
