@@ -1,4 +1,9 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "stage_fixture.h"
+#include "support/draw_recording.h"
 
 namespace {
 
@@ -156,13 +161,30 @@ TEST_F(StagePrepTest, SkillListSitsBelowTheMemoLines) {
         ASSERT_TRUE(stage->PlaceInGroup(&Member(1), CellPos{1, 1}));
         Member(1).m_strMemo = c.memo;
         Member(1).m_Skills.resize(12);
+        Member(1).m_Skills[0] = SkillSlot(1);
+        SkillTable[1].m_strHelp = "help";
         MenuCursor.Push(0);
         stage->Enter(kStageViewMap);
         stage->Run();
         stage->SetCursor(&stage->Cursor(), 1, 1);
         stage->Run(kButtonDecide);
         ASSERT_EQ(stage->m_nSubStep, 2);
-        stage->Run();
+        {
+            testing_support::DrawRecording recording;
+            stage->Run();
+            // The list of ten rows under its title line, its first skill's
+            // help 24 pixels above it, and the unit's panel.
+            const int y = 216 + 16 * c.lines;
+            const std::vector<std::string> lines = recording.Lines();
+            for (const std::string& line :
+                 std::vector<std::string>{"window font0 16,16 608x160",
+                                          "window font0 216," + std::to_string(y) + " 208x176",
+                                          "fill 216," + std::to_string(y + 15) + " 208x1 pal189",
+                                          "window font0 16," + std::to_string(y - 24) + " 608x16",
+                                          "text font0 16," + std::to_string(y - 24) + " \"help\""})
+                EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end())
+                    << c.memo << ": " << line;
+        }
         EXPECT_EQ(stage->m_nListRows, 10);
         EXPECT_EQ(stage->Cursor().nY, 216 + 16 * c.lines + 16) << c.memo;
         stage->Run(0, kDirDown);

@@ -15,6 +15,7 @@
 #include "data/enemy_record.h"
 #include "data/event_command_defs.h"
 #include "data/event_records.h"
+#include "data/ini_config.h"
 #include "data/progress_record.h"
 #include "data/stage_record.h"
 #include "data/system_record.h"
@@ -157,6 +158,16 @@ TEST_F(SampleGameTest, SystemValuesTheGameNeedsAreSet) {
     for (const NamedValue& c : SystemData.m_SkillCategories)
         EXPECT_LT(c.m_nValue, kSymbolIconCount);
     for (const NamedValue& c : SystemData.m_ItemCategories) EXPECT_LT(c.m_nValue, kSymbolIconCount);
+}
+
+TEST_F(SampleGameTest, SettingsFileReadsWithoutTheFailureBox) {
+    int32_t config[kIniConfigCount];
+    ApplyIniDefaults(config, SystemData.m_IniSettings);
+    ASSERT_TRUE(ReadSystemIni("System.ini", config, SystemData.m_IniSettings));
+    EXPECT_EQ(config[kIniDirect3D], 0);
+    EXPECT_EQ(config[kIniWindowMode], 1);
+    EXPECT_EQ(config[kIniFrameRate], 60);
+    EXPECT_EQ(config[kIniTestMode], 0);
 }
 
 TEST_F(SampleGameTest, TableIdsAgreeAcrossFiles) {

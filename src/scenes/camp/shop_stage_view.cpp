@@ -1,5 +1,11 @@
-// The stage scene draws its map and units here once it is joined to the
-// shop; until then a stage shop has a blank background.
 #include "scenes/camp/shop_stage_view.h"
 
-void DrawStageBehindShop() {}
+#include "scenes/framework/scene_manager.h"
+#include "scenes/stage/stage_scene.h"
+
+void DrawStageBehindShop() {
+    auto* stage = dynamic_cast<StageScene*>(SceneMgr.m_pStage.get());
+    if (!stage) return;
+    stage->RedrawMap();
+    stage->DrawUnits();
+}

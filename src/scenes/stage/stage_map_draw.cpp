@@ -17,7 +17,6 @@
 #include "media/ui/cursor_stack.h"
 #include "scenes/battle/battle_sound.h"
 #include "scenes/framework/scene_manager.h"
-#include "scenes/stage/stage_record_draw.h"
 #include "scenes/stage/stage_scene.h"
 #include "scenes/stage/stage_support.h"
 
@@ -93,7 +92,7 @@ void StageScene::DrawUnits() {
             const int y = m_nViewY + i;
             if (!OnMap(x, y)) continue;
             UnitRecord* unit = m_UnitGrid.CheckedVectorAt(CellIndex(x, y));
-            if (IsActiveOnMap(unit)) DrawUnitChip(*unit, kCell * j, kCell * i);
+            if (IsActiveOnMap(unit)) unit->DrawChip(&BackBuffer, kCell * j, kCell * i, 0);
         }
     }
     DDFlushSpriteBatch();
@@ -144,8 +143,8 @@ void StageScene::ToggleTerrainInfo(const InputState& input) {
     if (Progress.m_bShowOverlay == 0) return;
     const CursorLevel* cursor = CurrentCursor();
     const CellPos cell{cursor->nCol, cursor->nRow};
-    DrawLandInfo(LandTable.CheckedVectorAt(TileAtPoint(&cell)), StageLayout[10].x,
-                 StageLayout[10].y, 1);
+    LandTable.CheckedVectorAt(TileAtPoint(&cell))
+        .DrawInfo(&BackBuffer, StageLayout[10].x, StageLayout[10].y, 1);
 }
 
 void StageScene::DrawPrepMenu() {

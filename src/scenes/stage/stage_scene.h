@@ -13,6 +13,7 @@
 #include "data/stage_record.h"
 #include "data/unit_record.h"
 #include "foundation/checked_vector.h"
+#include "scenes/camp/shop.h"
 #include "scenes/framework/scene_base.h"
 
 struct CursorLevel;
@@ -345,7 +346,7 @@ public:
     EventAct* m_pAct = nullptr;
     std::array<EventCommandHandler, kEventCommandCount> m_CmdHandlers{};
     CheckedVector<UnitRecord*> m_PresenceMatches;
-    // The shop of event command 13 joins here as a member with the shop itself.
+    Shop m_Shop;                           // the shop of event command 13
     UnitRecord* m_pBattleAlly = nullptr;   // player side of the coming battle
     UnitRecord* m_pBattleEnemy = nullptr;  // enemy side
     int32_t m_nBattleLand = 0;             // LandTable index of the battle cell

@@ -11,9 +11,9 @@
 #include "media/text/font.h"
 #include "media/ui/cursor_stack.h"
 #include "scenes/battle/battle_sound.h"
+#include "scenes/camp/camp_scene.h"
 #include "scenes/framework/scene_creators.h"
 #include "scenes/framework/scene_manager.h"
-#include "scenes/stage/stage_record_draw.h"
 #include "scenes/stage/stage_scene.h"
 #include "scenes/stage/stage_support.h"
 
@@ -61,8 +61,8 @@ int StageScene::PrepMenu() {
     }
     RedrawMap();
     DrawUnits();
-    DrawPartyGridAt(StageLayout[1].x, StageLayout[1].y);
-    DrawMoneyLineAt(StageLayout[2].x, StageLayout[2].y);
+    DrawPartyGrid(&BackBuffer, StageLayout[1].x, StageLayout[1].y, 1);
+    DrawMoneyLine(&BackBuffer, StageLayout[2].x, StageLayout[2].y);
     DrawPrepMenu();
     DrawMenuArrow();
     return 0;
@@ -79,7 +79,7 @@ int StageScene::Placement() {
             const int dir = StageInput().wDir;
             MenuCursor.MoveGrid(dir, 208, 192, 32, 32, 8, 8);
             PlaySeOnKey(dir, 3, kSoundCursor);
-            m_pPlacingMember = PartyMemberAtCursor(cursor);
+            m_pPlacingMember = CampScene::MemberAtCursor(cursor);
             if (DecidePressed()) {
                 if (!m_pPlacingMember) {
                     PlaySystemSound(kSoundError);
@@ -99,8 +99,8 @@ int StageScene::Placement() {
             }
             RedrawMap();
             DrawUnits();
-            DrawPartyGridAt(StageLayout[1].x, StageLayout[1].y);
-            DrawMoneyLineAt(StageLayout[2].x, StageLayout[2].y);
+            DrawPartyGrid(&BackBuffer, StageLayout[1].x, StageLayout[1].y, 1);
+            DrawMoneyLine(&BackBuffer, StageLayout[2].x, StageLayout[2].y);
             DrawPrepMenu();
             if (const CursorLevel* menu = MenuCursor.m_pPrevious)
                 DDBlt(&BackBuffer, menu->nX, menu->nY, 16, 16, &ImageBank[kSlotAccessory], 80, 0,

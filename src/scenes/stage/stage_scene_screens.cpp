@@ -11,7 +11,6 @@
 #include "media/text/font.h"
 #include "media/ui/cursor_stack.h"
 #include "scenes/battle/battle_sound.h"
-#include "scenes/stage/stage_record_draw.h"
 #include "scenes/stage/stage_scene.h"
 #include "scenes/stage/stage_support.h"
 
@@ -38,7 +37,7 @@ void StageScene::DrawMenuArrow() {
 }
 
 void StageScene::DrawStatusOf(UnitRecord* unit) {
-    if (unit) DrawUnitStatusPanel(*unit, StageLayout[6].x, StageLayout[6].y);
+    if (unit) unit->DrawStatusPanel(&BackBuffer, StageLayout[6].x, StageLayout[6].y, 0);
 }
 
 void StageScene::DrawCursorScreen(const CheckedVector<CellPos>* area, UnitRecord* panelUnit) {
@@ -74,9 +73,9 @@ void StageScene::DrawSkillListScreen(UnitRecord* unit, bool placementArea) {
         DrawPlacementArea(CurrentStage.m_pPlacementGroup->m_Cells);
     DrawUnits();
     DrawStatusOf(unit);
-    DrawUnitSkillList(*unit, 216, 216 + 16 * n, m_nListTop, m_nListRows);
+    unit->DrawSkillList(&BackBuffer, 216, 216 + 16 * n, m_nListTop, m_nListRows);
     const int row = CurrentCursor()->nRow;
     if (row >= 0 && row < static_cast<int>(unit->m_Skills.size()))
-        DrawSkillHelp(unit->m_Skills[static_cast<size_t>(row)], 16, 216 + 16 * n - 24);
+        unit->m_Skills[static_cast<size_t>(row)].DrawHelp(&BackBuffer, 16, 216 + 16 * n - 24);
     DrawMenuArrow();
 }

@@ -6,14 +6,16 @@
 #include "data/progress_record.h"
 #include "data/stage_record.h"
 #include "data/system_record.h"
+#include "data/item_list.h"
+#include "media/draw/dd_context.h"
 #include "media/input/input_state.h"
 #include "media/sound/ds_sound.h"
 #include "media/ui/cursor_stack.h"
 #include "platform/clock.h"
 #include "scenes/battle/battle_sound.h"
+#include "scenes/camp/camp_scene.h"
 #include "scenes/framework/scene_creators.h"
 #include "scenes/framework/scene_manager.h"
-#include "scenes/stage/stage_record_draw.h"
 #include "scenes/stage/stage_scene.h"
 #include "scenes/stage/stage_support.h"
 
@@ -356,10 +358,11 @@ int StageScene::UseItemOnMap() {
             }
             RedrawMap();
             DrawUnits();
-            DrawInventoryList(items, 216, 216, m_nListTop, m_nListRows);
+            DrawItemList(&BackBuffer, 216, 216, items, m_nListTop, m_nListRows, 1, 0, nullptr,
+                         nullptr);
             DrawMenuArrow();
             if (cursor->nRow >= 0 && cursor->nRow < count)
-                DrawItemHelp(items[static_cast<size_t>(cursor->nRow)], 16, 192);
+                items[static_cast<size_t>(cursor->nRow)].DrawHelp(&BackBuffer, 16, 192);
             DrawStatusOf(unit);
             return 0;
         }
@@ -460,10 +463,11 @@ int StageScene::ItemsFromMap() {
     }
     RedrawMap();
     DrawUnits();
-    DrawMoneyLineAt(StageLayout[2].x, StageLayout[2].y);
-    DrawInventoryList(items, StageLayout[9].x, StageLayout[9].y, m_nListTop, m_nListRows);
+    DrawMoneyLine(&BackBuffer, StageLayout[2].x, StageLayout[2].y);
+    DrawItemList(&BackBuffer, StageLayout[9].x, StageLayout[9].y, items, m_nListTop, m_nListRows, 1,
+                 0, nullptr, nullptr);
     const int row = CurrentCursor()->nRow;
-    if (row >= 0 && row < count) DrawItemHelp(items[static_cast<size_t>(row)], 16, 24);
+    if (row >= 0 && row < count) items[static_cast<size_t>(row)].DrawHelp(&BackBuffer, 16, 24);
     DrawMenuArrow();
     return 0;
 }

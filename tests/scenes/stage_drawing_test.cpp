@@ -1,0 +1,186 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "foundation/sjis_literal.h"
+#include "stage_fixture.h"
+#include "support/draw_recording.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// The expected lines appear in the recording in this order (others may lie between).
+::testing::AssertionResult InOrder(const Lines& lines, const Lines& expected) {
+    auto at = lines.begin();
+    for (const std::string& line : expected) {
+        at = std::find(at, lines.end(), line);
+        if (at == lines.end()) {
+            std::string all;
+            for (const std::string& l : lines) all += "\n  " + l;
+            return ::testing::AssertionFailure() << "missing (in order): " << line << all;
+        }
+        ++at;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+bool AnyStartsWith(const Lines& lines, const std::string& prefix) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+}
+
+// A started stage viewed from cell (-7, -6): the leader (slot 0) on (1, 1),
+// member 1 on (2, 1), the enemy on (2, 2); a cell (x, y) is on screen at
+// (32 (x + 7), 32 (y + 6)).
+class StageDrawingTest : public StageFixture {
+protected:
+    void SetUp() override {
+        StageFixture::SetUp();
+        AddPlacement(1, 2, 2);
+        stage_ = MakeStage();
+        ASSERT_TRUE(stage_->PlaceInGroup(&Member(0), CellPos{1, 1}));
+        ASSERT_TRUE(stage_->PlaceInGroup(&Member(1), CellPos{2, 1}));
+        stage_->m_Allies = {&Member(0), &Member(1)};
+        Progress.m_bShowOverlay = 0;
+    }
+    void TearDown() override {
+        if (SceneMgr.m_pStage.get() == stage_.get()) (void)SceneMgr.m_pStage.release();
+        SceneMgr.m_nScene = 0;
+        stage_.reset();
+        StageFixture::TearDown();
+    }
+
+    // One frame of the state (entered with a level pushed over the map cursor).
+    Lines Frame(uint16_t buttons = 0) {
+        testing_support::DrawRecording recording;
+        stage_->Run(buttons);
+        return recording.Lines();
+    }
+
+    std::unique_ptr<TestStage> stage_;
+};
+
+TEST_F(StageDrawingTest, PreparationShowsPartyGridByDeploymentAndMoneyLine) {
+    Progress.m_nMoney = 1234;
+    SystemData.m_bScoutBonus = 0;
+    stage_->Enter(kStagePrepMenu);
+    const Lines lines = Frame();
+    EXPECT_TRUE(InOrder(lines, {
+                                   // map chips ignore deployment
+                                   "blt bank13 0,32 32x32 at 256,224 key1",
+                                   "blt bank13 0,32 32x32 at 288,224 key1",
+                                   // the grid: placed members from the marked sheet
+                                   "panel bank2 208,192 256x256 pal189",
+                                   "blt bank14 0,32 32x32 at 208,192 key1",
+                                   "blt bank6 64,16 16x16 at 224,192 key1",
+                                   "blt bank14 0,32 32x32 at 240,192 key1",
+                                   "blt bank13 0,32 32x32 at 272,192 key1",
+                                   "window font0 16,460 144x16",
+                                   "text font0 16,460 \"おかね 1234S\"",
+                               }));
+}
+
+TEST_F(StageDrawingTest, PlacementGridShowsThePanelOfTheMemberUnderTheCursor) {
+    struct Case {
+        int col;
+        bool panel;
+    };
+    for (const Case c : {Case{1, true}, Case{5, false}}) {
+        MenuCursor.Push(0);
+        stage_->Enter(kStagePlacement);
+        stage_->Run();
+        stage_->Cursor().nCol = c.col;
+        const Lines lines = Frame();
+        EXPECT_EQ(AnyStartsWith(lines, "window font0 16,16 608x160"), c.panel) << c.col;
+        EXPECT_EQ(AnyStartsWith(lines, "blt bank7 "), c.panel) << c.col;    // the face
+        EXPECT_FALSE(AnyStartsWith(lines, "text font0 376,48 ")) << c.col;  // no base values
+        EXPECT_EQ(stage_->m_pPlacingMember, c.panel ? &Member(1) : nullptr);
+        MenuCursor.Pop(1);
+    }
+}
+
+TEST_F(StageDrawingTest, MapCursorShowsUnitChipsPanelAndTerrainInformation) {
+    LandTable[0].m_strName = SjisLiteral("へいち");
+    LandTable[0].m_strText = SjisLiteral("ひらたい");
+    Member(0).m_bActed = 1;
+    stage_->Enter(kStageAllyTurnCursor);
+    stage_->Run();
+    stage_->SetCursor(&stage_->Cursor(), 2, 1);
+    for (int overlay : {1, 0}) {
+        Progress.m_bShowOverlay = overlay;
+        const Lines lines = Frame();
+        EXPECT_TRUE(InOrder(lines, {
+                                       "blt bank14 0,32 32x32 at 256,224 key1",  // acted
+                                       "blt bank13 0,32 32x32 at 288,224 key1",
+                                       "blt bank13 32,32 32x32 at 288,256 key1",  // the enemy
+                                       "blt bank6 0,32 32x32 at 288,224 key1",
+                                       "window font0 16,16 608x160",
+                                   }));
+        EXPECT_EQ(AnyStartsWith(lines,
+                                "textwin font0 10000,440 0x0 margin0 \"へいち   いどう"
+                                "りょく-1\nひらたい\""),
+                  overlay == 1);
+    }
+}
+
+TEST_F(StageDrawingTest, InventoryListsAndHelpLines) {
+    ItemTable[1].m_strHelp = SjisLiteral("きずぐすり");
+    Progress.m_Inventory.assign({ItemSlot(1, 3), ItemSlot(2, 1)});
+    stage_->m_pActingUnit = &Member(1);
+    struct Case {
+        StageState state;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {kStageItemsFromMap,
+         {"window font0 16,460 ", "window font0 216,48 208x48", "fill 216,63 208x1 pal189",
+          "text font0 216,48 \"    もちもの\"", "window font0 16,24 608x16",
+          "text font0 16,24 \"きずぐすり\""}},
+        {kStageUseItemOnMap,
+         {"window font0 216,216 208x48", "fill 216,231 208x1 pal189",
+          "text font0 216,216 \"    もちもの\"", "window font0 16,192 608x16",
+          "text font0 16,192 \"きずぐすり\"", "window font0 16,16 608x160"}},
+    };
+    for (const Case& c : cases) {
+        MenuCursor.Push(0);
+        stage_->Enter(c.state);
+        stage_->Run();
+        ASSERT_EQ(stage_->m_nSubStep, 1);
+        Lines lines = Frame();
+        // The money line's width depends on the text: compare its start only.
+        for (std::string& line : lines)
+            if (line.rfind("window font0 16,460 ", 0) == 0) line = "window font0 16,460 ";
+        EXPECT_TRUE(InOrder(lines, c.expected)) << c.state;
+        MenuCursor.Pop(1);
+    }
+}
+
+TEST_F(StageDrawingTest, EventShopShowsTheStageBehindIt) {
+    Progress.m_Inventory.assign(4, ItemSlot());
+    std::vector<DrawCall> stageCalls;
+    SetDrawRecorder(&stageCalls);
+    stage_->RedrawMap();
+    stage_->DrawUnits();
+    SetDrawRecorder(nullptr);
+    ASSERT_FALSE(stageCalls.empty());
+
+    SceneMgr.m_nScene = kStageScene;
+    Lines expected;
+    for (const DrawCall& call : stageCalls)
+        expected.push_back(testing_support::DescribeDrawCall(call));
+    for (bool withStage : {false, true}) {
+        if (withStage) SceneMgr.m_pStage.reset(stage_.get());
+        stage_->m_Shop.SetGoods(CheckedVector<ItemSlot>{ItemSlot(1, 1)});
+        testing_support::DrawRecording recording;
+        stage_->m_Shop.Step();
+        const Lines lines = recording.Lines();
+        const size_t n = std::min(lines.size(), expected.size());
+        EXPECT_EQ(Lines(lines.begin(), lines.begin() + static_cast<long>(n)) == expected,
+                  withStage);
+        EXPECT_EQ(AnyStartsWith(lines, "blt bank12 "), withStage);  // no map without a stage
+        EXPECT_TRUE(AnyStartsWith(lines, "textwin font0 10000,272 ")) << withStage;  // the menu
+    }
+}
+
+}  // namespace
