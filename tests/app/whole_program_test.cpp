@@ -226,55 +226,29 @@ constexpr int kTitleLoadList = 2, kCampMenu = 1, kCampSave = 10, kWorldConfirm =
 constexpr int kStagePrepMenu = 1, kStagePlacement = 2, kStageConfirmStart = 7, kStageAllyTurn = 9;
 
 TEST_F(WholeProgramTest, PlaysFromANewGameIntoTheFirstStageAndContinuesFromTheCampSave) {
+    // clang-format off
     const std::string firstRun = KeyScript({
         {30, "Z"},  // title: new game
         // camp: down to "セーブ" (row 8), slot 1, "セーブする", back, cancel = sortie
-        {60, "Down"},
-        {64, "Down"},
-        {68, "Down"},
-        {72, "Down"},
-        {76, "Down"},
-        {80, "Down"},
-        {84, "Down"},
-        {88, "Down"},
-        {100, "Z"},
-        {106, "Z"},
-        {112, "Up"},
-        {118, "Z"},
-        {126, "X"},
-        {134, "X"},
+        {60, "Down"}, {64, "Down"}, {68, "Down"}, {72, "Down"},
+        {76, "Down"}, {80, "Down"}, {84, "Down"}, {88, "Down"},
+        {100, "Z"}, {106, "Z"}, {112, "Up"}, {118, "Z"}, {126, "X"}, {134, "X"},
         // world map: from the start town (2, 12) along the road to the first field (6, 10)
-        {170, "Right"},
-        {176, "Right"},
-        {182, "Right"},
-        {188, "Right"},
-        {194, "Up"},
-        {200, "Up"},
-        {216, "Up"},
-        {222, "Z"},  // "このステージにいどむ"
-        // the stage-start event: the merchant's message, his shop (left), the last message
-        {260, "Z"},
-        {270, "X"},
-        {280, "Z"},
+        {170, "Right"}, {176, "Right"}, {182, "Right"}, {188, "Right"}, {194, "Up"}, {200, "Up"},
+        {216, "Up"}, {222, "Z"},  // "このステージにいどむ"
+        // the stage-start event: the merchant's message, his shop (left by "でる"),
+        // his last message
+        {260, "Z"}, {270, "Up"}, {278, "Z"}, {288, "Z"},
         // preparation: place the leader on the placement area, then "こうりゃくかいし"
-        {300, "Z"},
-        {308, "Z"},
-        {316, "Z"},
-        {324, "X"},
-        {332, "X"},
-        {340, "Down"},
-        {344, "Down"},
-        {348, "Down"},
-        {352, "Down"},
-        {356, "Down"},
-        {366, "Z"},
-        {374, "Up"},
-        {382, "Z"},
+        {310, "Z"}, {318, "Z"}, {326, "Z"}, {334, "X"}, {342, "X"},
+        {350, "Down"}, {354, "Down"}, {358, "Down"}, {362, "Down"}, {366, "Down"},
+        {376, "Z"}, {384, "Up"}, {392, "Z"},
     });
+    // clang-format on
     game.Write("first.txt", firstRun);
     const auto trace = game.path() / "first.trace";
     const auto capture = game.path() / "first.png";
-    ASSERT_EQ(RunPlayer(game.path(), {{"QUILLFEN_EXIT_AFTER_FRAMES", "420"},
+    ASSERT_EQ(RunPlayer(game.path(), {{"QUILLFEN_EXIT_AFTER_FRAMES", "440"},
                                       {"QUILLFEN_KEY_SCRIPT", (game.path() / "first.txt").string()},
                                       {"QUILLFEN_TRACE", trace.string()},
                                       {"QUILLFEN_CAPTURE", capture.string()}}),
