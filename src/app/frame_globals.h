@@ -5,6 +5,7 @@
 
 #include "platform/gfx/pixel_surface.h"
 #include "platform/messages.h"
+#include "scenes/framework/window_messages.h"
 
 namespace platform {
 class DisplayWindow;
@@ -12,10 +13,6 @@ class DisplayWindow;
 
 // The frame's globals: the window, the start-up state and the presentation
 // flags that the drawing threads read.
-
-// The window messages the worker threads send to the window thread.
-constexpr uint32_t WM_PLAYBGM = platform::WM_USER + 2;
-constexpr uint32_t WM_RESTOREDEVICE = platform::WM_USER + 100;
 
 // Show commands (the Windows values the start-up passes around).
 constexpr int SW_SHOWNORMAL = 1;

@@ -19,6 +19,14 @@ int TestMode() {
     return IniConfig[kIniTestMode];
 }
 
+bool AppActive() {
+    return bAppActive != 0;
+}
+
+bool FrameTimer() {
+    return bFrameTimer != 0;
+}
+
 platform::Surface2D* SurfaceOf(SD& sd) {
     return sd.lpDDSH ? sd.lpDDSH->lpSurface.get() : nullptr;
 }
@@ -70,5 +78,7 @@ void InstallFrameServices() {
     FrameServices services = DefaultFrameServices();
     services.TestMode = &TestMode;
     services.PresentFrame = &PresentGameFrame;
+    services.AppActive = &AppActive;
+    services.FrameTimer = &FrameTimer;
     g_FrameServices = services;
 }

@@ -2,6 +2,7 @@
 
 #include "app/frame_globals.h"
 #include "app/run_options.h"
+#include "app/scene_trace.h"
 #include "app/test_play.h"
 #include "app/uninit_game.h"
 #include "foundation/fatal_error.h"
@@ -12,11 +13,15 @@
 
 void GameThreadProc() {
     int frames = 0;
+    OpenSceneTrace(g_RunOptions.strTrace);
     for (;;) {
         thGame.CheckHold();
         platform::Message msg;
         if (platform::PeekMessage(msg, true)) {
-            if (msg.message == platform::WM_QUIT) return;
+            if (msg.message == platform::WM_QUIT) {
+                CloseSceneTrace();
+                return;
+            }
             continue;  // the game thread's queue carries nothing else it acts on
         }
         if (!bAppActive) {
@@ -28,11 +33,12 @@ void GameThreadProc() {
             if (bTestPlay) NotifyTestPlayEnded(0);
             UnInitGame();
             PostMainWindowClose();
+            CloseSceneTrace();
             return;
         }
+        NoteSceneTrace(++frames);
         // A run limited to a number of frames closes the window once.
-        if (g_RunOptions.nExitAfterFrames > 0 && ++frames == g_RunOptions.nExitAfterFrames)
-            PostMainWindowClose();
+        if (frames == g_RunOptions.nExitAfterFrames) PostMainWindowClose();
     }
 }
 

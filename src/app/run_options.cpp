@@ -31,5 +31,6 @@ RunOptions ReadRunOptions() {
         if (end && *end == '\0' && n > 0 && n < 1000000000L) options.nExitAfterFrames = int(n);
     }
     options.strCapture = EnvText("QUILLFEN_CAPTURE");
+    options.strTrace = EnvText("QUILLFEN_TRACE");
     return options;
 }

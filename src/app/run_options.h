@@ -9,12 +9,14 @@
 //   QUILLFEN_KEY_SCRIPT=path       scripted keys (see platform/input/key_script.h)
 //   QUILLFEN_EXIT_AFTER_FRAMES=n   the game thread closes the window after n frames
 //   QUILLFEN_CAPTURE=path.png      the last frame shown is written there at exit
+//   QUILLFEN_TRACE=path            the scenes and states the game passes (app/scene_trace.h)
 struct RunOptions {
     bool bHeadless = false;
     bool bTestPlay = false;
     std::string strKeyScript;
     int nExitAfterFrames = 0;  // 0: run until closed
     std::string strCapture;
+    std::string strTrace;
 };
 
 RunOptions ReadRunOptions();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -15,11 +16,15 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/win_main.h"
+#include "data/friend_record.h"
+#include "data/progress_record.h"
+#include "data/save_slots.h"
 #include "foundation/data_file.h"
 #include "platform/gfx/bitmap_decoder.h"
 #include "platform/gfx/compressed_image.h"
@@ -89,6 +94,50 @@ size_t DistinctColours(const platform::DecodedBitmap& image, size_t limit) {
         for (int x = 0; x < image.width && colours.size() < limit; ++x)
             colours.insert(image.PixelAt(x, y));
     return colours.size();
+}
+
+// One scripted key press: down on `frame`, up on the next poll.
+struct Press {
+    int frame;
+    const char* key;
+};
+
+std::string KeyScript(std::initializer_list<Press> presses) {
+    std::string script;
+    for (const Press& p : presses)
+        script += std::to_string(p.frame) + " down " + p.key + "\n" + std::to_string(p.frame + 1) +
+                  " up " + p.key + "\n";
+    return script;
+}
+
+// The (scene, state) pairs of a scene trace, in order.
+std::vector<std::pair<int, int>> TracedStates(const std::string& trace) {
+    std::vector<std::pair<int, int>> states;
+    std::istringstream in(trace);
+    std::string word;
+    int step = 0, poll = 0, scene = 0, state = 0;
+    while (in >> word >> step >> word >> poll >> word >> scene >> word >> state)
+        states.emplace_back(scene, state);
+    return states;
+}
+
+// Whether `wanted` occurs in `states` in this order (other entries between).
+bool PassesInOrder(const std::vector<std::pair<int, int>>& states,
+                   std::initializer_list<std::pair<int, int>> wanted) {
+    auto at = states.begin();
+    for (const auto& w : wanted) {
+        at = std::find(at, states.end(), w);
+        if (at == states.end()) return false;
+        ++at;
+    }
+    return true;
+}
+
+std::string TraceText(const std::vector<std::pair<int, int>>& states) {
+    std::string text;
+    for (const auto& [scene, state] : states)
+        text += std::to_string(scene) + ":" + std::to_string(state) + " ";
+    return text;
 }
 
 class WholeProgramTest : public ::testing::Test {
@@ -169,6 +218,92 @@ TEST_F(WholeProgramTest, LockHeldByAnotherProgramAsksAndStartsAnyway) {
     EXPECT_NE(report.find("Font16"), std::string::npos) << "the game ran";
     // The holder is not our player, so it was left alone.
     EXPECT_TRUE(other.IsHeld());
+}
+
+// The scene and state numbers the play-through passes.
+constexpr int kTitle = 0, kCamp = 1, kWorldMap = 2, kStage = 3;
+constexpr int kTitleLoadList = 2, kCampMenu = 1, kCampSave = 10, kWorldConfirm = 2;
+constexpr int kStagePrepMenu = 1, kStagePlacement = 2, kStageConfirmStart = 7, kStageAllyTurn = 9;
+
+TEST_F(WholeProgramTest, PlaysFromANewGameIntoTheFirstStageAndContinuesFromTheCampSave) {
+    // clang-format off
+    const std::string firstRun = KeyScript({
+        {30, "Z"},  // title: new game
+        // camp: down to "セーブ" (row 8), slot 1, "セーブする", back, cancel = sortie
+        {60, "Down"}, {64, "Down"}, {68, "Down"}, {72, "Down"},
+        {76, "Down"}, {80, "Down"}, {84, "Down"}, {88, "Down"},
+        {100, "Z"}, {106, "Z"}, {112, "Up"}, {118, "Z"}, {126, "X"}, {134, "X"},
+        // world map: from the start town (2, 12) along the road to the first field (6, 10)
+        {170, "Right"}, {176, "Right"}, {182, "Right"}, {188, "Right"}, {194, "Up"}, {200, "Up"},
+        {216, "Up"}, {222, "Z"},  // "このステージにいどむ"
+        // the stage-start event: the merchant's message, his shop (left by "でる"),
+        // his last message
+        {260, "Z"}, {270, "Up"}, {278, "Z"}, {288, "Z"},
+        // preparation: place the leader on the placement area, then "こうりゃくかいし"
+        {310, "Z"}, {318, "Z"}, {326, "Z"}, {334, "X"}, {342, "X"},
+        {350, "Down"}, {354, "Down"}, {358, "Down"}, {362, "Down"}, {366, "Down"},
+        {376, "Z"}, {384, "Up"}, {392, "Z"},
+    });
+    // clang-format on
+    game.Write("first.txt", firstRun);
+    const auto trace = game.path() / "first.trace";
+    const auto capture = game.path() / "first.png";
+    ASSERT_EQ(RunPlayer(game.path(), {{"QUILLFEN_EXIT_AFTER_FRAMES", "440"},
+                                      {"QUILLFEN_KEY_SCRIPT", (game.path() / "first.txt").string()},
+                                      {"QUILLFEN_TRACE", trace.string()},
+                                      {"QUILLFEN_CAPTURE", capture.string()}}),
+              0);
+    const auto states = TracedStates(game.Read("first.trace"));
+    EXPECT_TRUE(PassesInOrder(states, {{kTitle, 1},
+                                       {kCamp, kCampMenu},
+                                       {kCamp, kCampSave},
+                                       {kCamp, kCampMenu},
+                                       {kWorldMap, 1},
+                                       {kWorldMap, kWorldConfirm},
+                                       {kStage, 0},
+                                       {kStage, kStagePrepMenu},
+                                       {kStage, kStagePlacement},
+                                       {kStage, kStagePrepMenu},
+                                       {kStage, kStageConfirmStart},
+                                       {kStage, kStageAllyTurn}}))
+        << TraceText(states);
+    EXPECT_EQ(states.back(), std::make_pair(kStage, kStageAllyTurn)) << TraceText(states);
+
+    std::string report = ReportUtf8(game);
+    for (const char* fault : {"のロードに失敗", "Capture failed", "Key script", "読み込めません"})
+        EXPECT_EQ(report.find(fault), std::string::npos) << fault << "\n" << report;
+    EXPECT_EQ(game.Read("EC_Game.txt"), "");
+    const std::optional<platform::DecodedBitmap> image = LoadPng(capture);
+    ASSERT_TRUE(image);
+    EXPECT_GT(DistinctColours(*image, 64), 16u) << "the stage map is shown";
+
+    // The camp's save holds the opening event's party, money and items.
+    auto file = OpenDataReadBytes(game.Read("user_data/SaveData01.dat"));
+    ASSERT_TRUE(file);
+    ProgressRecord progress;
+    CheckedVector<FriendRecord> party;
+    ASSERT_TRUE(ReadSaveFile(*file, progress, party));
+    EXPECT_EQ(progress.m_nMoney, 500);
+    EXPECT_EQ(progress.m_nLastSlot, 0);
+    const auto members = std::count_if(party.begin(), party.end(),
+                                       [](const FriendRecord& f) { return f.m_nClass != 0; });
+    EXPECT_EQ(members, 3);
+    ASSERT_FALSE(party.empty());
+    EXPECT_EQ(party[0].m_bLeader, 1);
+
+    // A second run continues from that save: title, load list, slot 1, camp.
+    game.Write("second.txt", KeyScript({{30, "Down"}, {40, "Z"}, {50, "Z"}}));
+    ASSERT_EQ(
+        RunPlayer(game.path(), {{"QUILLFEN_EXIT_AFTER_FRAMES", "100"},
+                                {"QUILLFEN_KEY_SCRIPT", (game.path() / "second.txt").string()},
+                                {"QUILLFEN_TRACE", trace.string()}}),
+        0);
+    const auto resumed = TracedStates(game.Read("first.trace"));
+    EXPECT_TRUE(PassesInOrder(resumed, {{kTitle, kTitleLoadList}, {kTitle, 3}, {kCamp, kCampMenu}}))
+        << TraceText(resumed);
+    report = ReportUtf8(game);
+    EXPECT_EQ(report.find("のロードに失敗"), std::string::npos) << report;
+    EXPECT_EQ(game.Read("EC_Game.txt"), "");
 }
 
 }  // namespace

@@ -39,15 +39,17 @@ class NewGameTest : public SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
+        saved = EventCommandExecutor;
         EventCommandExecutor = {};
         EventCommandExecutor[kCodeMoney] = &FakeMoney;
         EventCommandExecutor[kCodeParty] = &FakeParty;
         g_MoneyCalls = 0;
     }
     void TearDown() override {
-        EventCommandExecutor = {};
+        EventCommandExecutor = saved;
         SceneTest::TearDown();
     }
+    std::array<EventCommandExecutorFn, kEventCommandCount> saved{};
 };
 
 TEST_F(NewGameTest, ResetsProgressAndPartyForTheFirstRound) {

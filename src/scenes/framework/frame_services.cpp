@@ -66,9 +66,9 @@ FrameServices DefaultFrameServices() {
     services.CountFrames = &CountFrames;
     services.DrawFrameRate = &DrawFrameRate;
     services.PresentFrame = &PresentBackBuffer;
-    // Still to be joined: "TestMode" of the settings (until then no frame-rate
-    // text), the restore request of the window when the Direct3D flip finds
-    // the device lost, and the DirectDraw presentation onto the primary surface.
+    // The application adds what only it knows: "TestMode" of the settings,
+    // whether it is active, the timer pacing, and its full presentation (the
+    // device restore request and the DirectDraw primary surface).
     return services;
 }
 

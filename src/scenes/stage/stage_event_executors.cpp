@@ -11,6 +11,7 @@
 #include "scenes/framework/scene_manager.h"
 #include "scenes/stage/stage_event_commands.h"
 #include "scenes/stage/stage_scene.h"
+#include "scenes/title/event_command_executor.h"
 
 namespace {
 
@@ -122,20 +123,6 @@ int32_t ExecPartyChange(EventAct& act) {
 }
 
 EventExecutorFn EventExecutorOf(int code) {
-    switch (code) {
-        case 6:
-            return &ExecVariableOp;
-        case 9:
-            return &ExecChangeBgm;
-        case 11:
-            return &ExecMoneyOp;
-        case 12:
-            return &ExecItemOp;
-        case 14:
-            return &ExecHireShopChange;
-        case 15:
-            return &ExecPartyChange;
-        default:
-            return nullptr;
-    }
+    if (code < 0 || code >= kEventCommandCount) return nullptr;
+    return EventCommandExecutor[static_cast<size_t>(code)];
 }

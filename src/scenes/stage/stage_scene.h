@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/cell_pos.h"
+#include "data/event_command_defs.h"
 #include "data/enemy_record.h"
 #include "data/event_records.h"
 #include "data/friend_record.h"
@@ -62,7 +63,6 @@ enum StageState : int32_t {
     kStageFadeOut = 29,
 };
 constexpr int kStageStateCount = 30;
-constexpr int kEventCommandCount = 18;
 constexpr int kEnemyGroupCount = 101;
 
 // Event timings of the trigger points.
