@@ -358,6 +358,8 @@ public:
 private:
     // The battle's hand-over: the two units, the land and who started it.
     void FillBattleLink();
+    // The map cursor moved by the stage input, with the cursor sound.
+    void MoveMapCursor();
     // The skill list of a unit with its help line and arrow (ViewMap's
     // sub-step 2 and the skill use on the map).
     void DrawSkillListScreen(UnitRecord* unit, bool placementArea);

@@ -37,12 +37,6 @@ bool UsablePlacementCell(StageScene& scene, const CursorLevel& cursor) {
     return !unit || unit->m_bEnemy == 0;
 }
 
-void MoveMapCursor(StageScene& scene) {
-    InputState& input = StageInput();
-    scene.MoveCursorByInput(CurrentCursor(), input);
-    PlaySeOnKey(input.wDir, 3, kSoundCursor);
-}
-
 }  // namespace
 
 int StageScene::PrepMenu() {
@@ -110,7 +104,7 @@ int StageScene::Placement() {
             return 0;
         }
         case 2:
-            MoveMapCursor(*this);
+            MoveMapCursor();
             m_pActingUnit = UnitAtCursor(cursor);
             if (DecidePressed()) {
                 PlaySystemSound(PlaceAtCursor(m_pPlacingMember, cursor) ? kSoundDecide
@@ -138,7 +132,7 @@ int StageScene::SwapPositions() {
             return 0;
         case 1:
         case 2: {
-            MoveMapCursor(*this);
+            MoveMapCursor();
             m_pActingUnit = UnitAtCursor(cursor);
             if (DecidePressed()) {
                 if (!UsablePlacementCell(*this, *cursor)) {
@@ -197,7 +191,7 @@ int StageScene::Unplace() {
         return 0;
     }
     if (m_nSubStep != 1) return 0;
-    MoveMapCursor(*this);
+    MoveMapCursor();
     m_pActingUnit = UnitAtCursor(cursor);
     if (DecidePressed()) {
         if (m_pActingUnit && m_pActingUnit->m_bEnemy == 0) {
@@ -226,7 +220,7 @@ int StageScene::ViewMap() {
             m_nSubStep = 1;
             return 0;
         case 1:
-            MoveMapCursor(*this);
+            MoveMapCursor();
             m_pActingUnit = UnitAtCursor(cursor);
             if (DecidePressed()) {
                 PlaySystemSound(kSoundDecide);
@@ -354,7 +348,7 @@ int StageScene::ShowConditions() {
             return 0;
         }
         case 3: {
-            MoveMapCursor(*this);
+            MoveMapCursor();
             m_pActingUnit = UnitAtCursor(cursor);
             if (DecidePressed()) {
                 PlaySystemSound(kSoundDecide);

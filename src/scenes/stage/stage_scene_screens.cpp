@@ -26,6 +26,12 @@ int MemoLines(const UnitRecord& unit) {
 
 }  // namespace
 
+void StageScene::MoveMapCursor() {
+    InputState& input = StageInput();
+    MoveCursorByInput(CurrentCursor(), input);
+    PlaySeOnKey(input.wDir, 3, kSoundCursor);
+}
+
 void StageScene::DrawCursorFrame() {
     const CursorLevel* cursor = CurrentCursor();
     DDBlt(&BackBuffer, cursor->nX, cursor->nY, 32, 32, &ImageBank[kSlotAccessory], 0, 32, 1);

@@ -21,12 +21,6 @@
 
 namespace {
 
-void MoveMapCursor(StageScene& scene) {
-    InputState& input = StageInput();
-    scene.MoveCursorByInput(CurrentCursor(), input);
-    PlaySeOnKey(input.wDir, 3, kSoundCursor);
-}
-
 bool AreaSetAtCursor(CheckedVector<int32_t>& area) {
     const CursorLevel* cursor = CurrentCursor();
     return area.CheckedVectorAt(CellIndex(cursor->nCol, cursor->nRow)) != 0;
@@ -43,7 +37,7 @@ int StageScene::AllyTurnCursor() {
             m_nSubStep = 1;
             [[fallthrough]];
         case 1: {
-            MoveMapCursor(*this);
+            MoveMapCursor();
             m_pActingUnit = UnitAtCursor(cursor);
             const bool active = IsActiveOnMap(m_pActingUnit);
             if (DecidePressed()) {
@@ -119,7 +113,7 @@ int StageScene::SelectDestination() {
             m_nSubStep = 1;
             return 0;
         case 1:
-            MoveMapCursor(*this);
+            MoveMapCursor();
             if (DecidePressed()) {
                 PlaySystemSound(kSoundDecide);
                 if (MoveUnit(m_pActingUnit, cursor->nCol, cursor->nRow, &m_MoveGrid)) {
@@ -192,7 +186,7 @@ int StageScene::SelectAttackTarget() {
             m_nSubStep = 3;
             return 0;
         case 3:
-            MoveMapCursor(*this);
+            MoveMapCursor();
             m_pTarget = UnitAtCursor(cursor);
             if (DecidePressed()) {
                 if (m_pTarget && AreaSetAtCursor(m_AreaGrid) &&
@@ -289,7 +283,7 @@ int StageScene::UseSkillOnMap() {
             DrawSkillListScreen(unit, false);
             return 0;
         case 3:
-            MoveMapCursor(*this);
+            MoveMapCursor();
             m_pTarget = UnitAtCursor(cursor);
             if (DecidePressed()) {
                 if (m_pTarget && AreaSetAtCursor(m_AreaGrid) &&
@@ -367,7 +361,7 @@ int StageScene::UseItemOnMap() {
             return 0;
         }
         case 3:
-            MoveMapCursor(*this);
+            MoveMapCursor();
             m_pTarget = UnitAtCursor(cursor);
             if (DecidePressed()) {
                 const bool has = m_nChosenItem >= 0 && m_nChosenItem < count;
