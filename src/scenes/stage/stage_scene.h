@@ -364,6 +364,11 @@ private:
     // sub-step 2 and the skill use on the map).
     void DrawSkillListScreen(UnitRecord* unit, bool placementArea);
     void RunSkillList(UnitRecord* unit);
+    // Opens the acting unit's skill list (sub-step 2) from the top.
+    void OpenSkillList();
+    // Sub-step 2 of the looking states: the acting unit's skill list until
+    // cancel goes back to backSubStep.
+    int SkillListStep(int backSubStep, bool placementArea);
     // A centred two-row confirmation window with the menu arrow.
     void DrawConfirmWindow(const char* utf8Text);
     // The picture of the map-cursor states: map, area, units, cursor frame,

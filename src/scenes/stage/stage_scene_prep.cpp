@@ -225,9 +225,7 @@ int StageScene::ViewMap() {
             if (DecidePressed()) {
                 PlaySystemSound(kSoundDecide);
                 if (m_pActingUnit) {
-                    m_nListTop = 0;
-                    MenuCursor.Push(0);
-                    m_nSubStep = 2;
+                    OpenSkillList();
                     return 0;
                 }
             } else if (CancelPressed()) {
@@ -240,16 +238,7 @@ int StageScene::ViewMap() {
             DrawCursorScreen(PlacementCells(), m_pActingUnit);
             return 0;
         case 2:
-            if (!m_pActingUnit) return 0;
-            RunSkillList(m_pActingUnit);
-            if (CancelPressed()) {
-                PlaySystemSound(kSoundCancel);
-                MenuCursor.Pop(1);
-                m_nSubStep = 1;
-                return 0;
-            }
-            DrawSkillListScreen(m_pActingUnit, true);
-            return 0;
+            return SkillListStep(1, true);
         default:
             return 0;
     }
@@ -353,9 +342,7 @@ int StageScene::ShowConditions() {
             if (DecidePressed()) {
                 PlaySystemSound(kSoundDecide);
                 if (m_pActingUnit) {
-                    m_nListTop = 0;
-                    MenuCursor.Push(0);
-                    m_nSubStep = 2;
+                    OpenSkillList();
                     return 0;
                 }
             } else if (CancelPressed()) {
@@ -371,16 +358,7 @@ int StageScene::ShowConditions() {
             return 0;
         }
         case 2:
-            if (!m_pActingUnit) return 0;
-            RunSkillList(m_pActingUnit);
-            if (CancelPressed()) {
-                PlaySystemSound(kSoundCancel);
-                MenuCursor.Pop(1);
-                m_nSubStep = 3;
-                return 0;
-            }
-            DrawSkillListScreen(m_pActingUnit, m_nState == kStageShowConditions);
-            return 0;
+            return SkillListStep(3, m_nState == kStageShowConditions);
         default:
             return 0;
     }

@@ -72,6 +72,25 @@ void StageScene::RunSkillList(UnitRecord* unit) {
     PlaySeOnKey(dir, 3, kSoundCursor);
 }
 
+void StageScene::OpenSkillList() {
+    m_nListTop = 0;
+    MenuCursor.Push(0);
+    m_nSubStep = 2;
+}
+
+int StageScene::SkillListStep(int backSubStep, bool placementArea) {
+    if (!m_pActingUnit) return 0;
+    RunSkillList(m_pActingUnit);
+    if (CancelPressed()) {
+        PlaySystemSound(kSoundCancel);
+        MenuCursor.Pop(1);
+        m_nSubStep = backSubStep;
+        return 0;
+    }
+    DrawSkillListScreen(m_pActingUnit, placementArea);
+    return 0;
+}
+
 void StageScene::DrawSkillListScreen(UnitRecord* unit, bool placementArea) {
     const int n = MemoLines(*unit);
     RedrawMap();

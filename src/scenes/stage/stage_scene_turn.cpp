@@ -67,9 +67,7 @@ int StageScene::AllyTurnCursor() {
             } else if (CancelPressed()) {
                 PlaySystemSound(kSoundDecide);
                 if (active) {
-                    m_nListTop = 0;
-                    MenuCursor.Push(0);
-                    m_nSubStep = 2;
+                    OpenSkillList();
                     return 0;
                 }
             }
@@ -77,16 +75,7 @@ int StageScene::AllyTurnCursor() {
             return 0;
         }
         case 2:
-            if (!m_pActingUnit) return 0;
-            RunSkillList(m_pActingUnit);
-            if (CancelPressed()) {
-                PlaySystemSound(kSoundCancel);
-                MenuCursor.Pop(1);
-                m_nSubStep = 1;
-                return 0;
-            }
-            DrawSkillListScreen(m_pActingUnit, false);
-            return 0;
+            return SkillListStep(1, false);
         case 3:
             if (CancelPressed()) {
                 PlaySystemSound(kSoundCancel);
