@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -371,6 +372,10 @@ private:
     int SkillListStep(int backSubStep, bool placementArea);
     // A centred two-row confirmation window with the menu arrow.
     void DrawConfirmWindow(const char* utf8Text);
+    // The running yes/no window at (x, 224): the first row calls onYes (true
+    // when it has handed over and the sub-step must stay), the second row and
+    // cancel go back to backState.
+    int ConfirmStep(int x, int backState, const char* utf8Text, const std::function<bool()>& onYes);
     // The picture of the map-cursor states: map, area, units, cursor frame,
     // status panel and terrain information.
     void DrawCursorScreen(const CheckedVector<CellPos>* area, UnitRecord* panelUnit);

@@ -393,31 +393,14 @@ int StageScene::ConfirmStart() {
                                       SjisLiteral("リーダーをはいちしてください！"), 0);
             return 0;
         case 2:
-            RunMenu(248, 224, 2);
-            if (DecidePressed()) {
-                PlaySystemSound(kSoundDecide);
-                if (CurrentCursor()->nRow == 0) {
-                    for (FriendRecord& member : PartyRoster)
-                        if (member.m_bDeployed != 0) m_Allies.push_back(&member);
-                    LinkMapEventsToUnits();
-                    if (RunTurnStartEvents(0)) return 0;
-                    m_nState = kStageAllyTurnCursor;
-                } else {
-                    MenuCursor.Pop(1);
-                    m_nState = kStagePrepMenu;
-                }
-                m_nSubStep = 0;
-                return 0;
-            }
-            if (CancelPressed()) {
-                PlaySystemSound(kSoundCancel);
-                MenuCursor.Pop(1);
-                m_nState = kStagePrepMenu;
-                m_nSubStep = 0;
-                return 0;
-            }
-            DrawConfirmWindow("こうりゃくかいし\nやっぱりやめる");
-            return 0;
+            return ConfirmStep(248, kStagePrepMenu, "こうりゃくかいし\nやっぱりやめる", [this] {
+                for (FriendRecord& member : PartyRoster)
+                    if (member.m_bDeployed != 0) m_Allies.push_back(&member);
+                LinkMapEventsToUnits();
+                if (RunTurnStartEvents(0)) return true;
+                m_nState = kStageAllyTurnCursor;
+                return false;
+            });
         default:
             return 0;
     }
@@ -430,29 +413,12 @@ int StageScene::ConfirmGoBack() {
             m_nSubStep = 2;
             return 0;
         case 2:
-            RunMenu(256, 224, 2);
-            if (DecidePressed()) {
-                PlaySystemSound(kSoundDecide);
-                if (CurrentCursor()->nRow == 0) {
-                    Progress.m_bBackFromStage = 1;
-                    SceneMgr.m_nNextScene = kWorldMapScene;
-                    m_nState = kStageFadeOut;
-                } else {
-                    MenuCursor.Pop(1);
-                    m_nState = kStagePrepMenu;
-                }
-                m_nSubStep = 0;
-                return 0;
-            }
-            if (CancelPressed()) {
-                PlaySystemSound(kSoundCancel);
-                MenuCursor.Pop(1);
-                m_nState = kStagePrepMenu;
-                m_nSubStep = 0;
-                return 0;
-            }
-            DrawConfirmWindow("ひきかえす\nやっぱりやめる");
-            return 0;
+            return ConfirmStep(256, kStagePrepMenu, "ひきかえす\nやっぱりやめる", [this] {
+                Progress.m_bBackFromStage = 1;
+                SceneMgr.m_nNextScene = kWorldMapScene;
+                m_nState = kStageFadeOut;
+                return false;
+            });
         default:
             return 0;
     }

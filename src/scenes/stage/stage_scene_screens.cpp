@@ -62,6 +62,31 @@ void StageScene::DrawConfirmWindow(const char* utf8Text) {
     DrawMenuArrow();
 }
 
+int StageScene::ConfirmStep(int x, int backState, const char* utf8Text,
+                            const std::function<bool()>& onYes) {
+    RunMenu(x, 224, 2);
+    if (DecidePressed()) {
+        PlaySystemSound(kSoundDecide);
+        if (CurrentCursor()->nRow == 0) {
+            if (onYes()) return 0;
+        } else {
+            MenuCursor.Pop(1);
+            m_nState = backState;
+        }
+        m_nSubStep = 0;
+        return 0;
+    }
+    if (CancelPressed()) {
+        PlaySystemSound(kSoundCancel);
+        MenuCursor.Pop(1);
+        m_nState = backState;
+        m_nSubStep = 0;
+        return 0;
+    }
+    DrawConfirmWindow(utf8Text);
+    return 0;
+}
+
 void StageScene::RunSkillList(UnitRecord* unit) {
     const int n = MemoLines(*unit);
     const int count = static_cast<int>(unit->m_Skills.size());

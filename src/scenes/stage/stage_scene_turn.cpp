@@ -461,30 +461,13 @@ int StageScene::ConfirmTurnEnd() {
         m_nSubStep = 1;
         return 0;
     }
-    RunMenu(256, 224, 2);
-    if (DecidePressed()) {
-        PlaySystemSound(kSoundDecide);
-        if (CurrentCursor()->nRow == 0) {
-            if (EndPhase(0)) return 0;
-            if (RunTurnStartEvents(1)) return 0;
-            MenuCursor.Collapse();
-            m_nState = kStageEnemyPhaseStep;
-        } else {
-            MenuCursor.Pop(1);
-            m_nState = kStageMapMenu;
-        }
-        m_nSubStep = 0;
-        return 0;
-    }
-    if (CancelPressed()) {
-        PlaySystemSound(kSoundCancel);
-        MenuCursor.Pop(1);
-        m_nState = kStageMapMenu;
-        m_nSubStep = 0;
-        return 0;
-    }
-    DrawConfirmWindow("ターンエンド\nやっぱりやめる");
-    return 0;
+    return ConfirmStep(256, kStageMapMenu, "ターンエンド\nやっぱりやめる", [this] {
+        if (EndPhase(0)) return true;
+        if (RunTurnStartEvents(1)) return true;
+        MenuCursor.Collapse();
+        m_nState = kStageEnemyPhaseStep;
+        return false;
+    });
 }
 
 int StageScene::BeforeBattle() {
