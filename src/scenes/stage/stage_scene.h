@@ -361,6 +361,14 @@ private:
     void FillBattleLink();
     // The map cursor moved by the stage input, with the cursor sound.
     void MoveMapCursor();
+    // The target cursor of the attack, a skill or an item: the picture, the
+    // way back to the unit command menu, and the start next to the unit.
+    void DrawTargetScreen();
+    void BackToUnitCommands();
+    void OpenNeighbourTarget(UnitRecord* unit);
+    // Sub-step 3 of a skill or an item used on the map: decide on a unit in
+    // the area applies it (use) when the pick is still there (chosen).
+    int UseOnTargetStep(bool chosen, const std::function<bool(UnitRecord*)>& use);
     // The skill list of a unit with its help line and arrow (ViewMap's
     // sub-step 2 and the skill use on the map).
     void DrawSkillListScreen(UnitRecord* unit, bool placementArea);

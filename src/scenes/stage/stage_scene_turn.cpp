@@ -28,6 +28,50 @@ bool AreaSetAtCursor(CheckedVector<int32_t>& area) {
 
 }  // namespace
 
+void StageScene::DrawTargetScreen() {
+    RedrawMap();
+    DrawUnits();
+    DrawMoveRange(m_AreaGrid);
+    DrawCursorFrame();
+    DrawStatusOf(m_pTarget);
+    ToggleTerrainInfo(StageInput());
+}
+
+void StageScene::BackToUnitCommands() {
+    PlaySystemSound(kSoundCancel);
+    MenuCursor.Pop(1);
+    m_nState = kStageSelectDestination;
+    m_nSubStep = 2;
+}
+
+void StageScene::OpenNeighbourTarget(UnitRecord* unit) {
+    ComputeNeighbourArea(unit, unit->m_nX, unit->m_nY, 1);
+    MenuCursor.PushAt(unit->m_nX, unit->m_nY);
+    SetViewFromCursor(CurrentCursor());
+    m_nSubStep = 3;
+}
+
+int StageScene::UseOnTargetStep(bool chosen, const std::function<bool(UnitRecord*)>& use) {
+    MoveMapCursor();
+    m_pTarget = UnitAtCursor(CurrentCursor());
+    if (DecidePressed()) {
+        if (m_pTarget && chosen && AreaSetAtCursor(m_AreaGrid) && use(m_pTarget)) {
+            PlaySystemSound(kSoundHeal);
+            m_nState = kStageAfterAllyAction;
+            m_nSubStep = 0;
+            return 0;
+        }
+        PlaySystemSound(kSoundError);
+    } else if (CancelPressed()) {
+        PlaySystemSound(kSoundCancel);
+        MenuCursor.Pop(1);
+        m_nSubStep = 1;
+        return 0;
+    }
+    DrawTargetScreen();
+    return 0;
+}
+
 int StageScene::AllyTurnCursor() {
     CursorLevel* cursor = CurrentCursor();
     switch (m_nSubStep) {
@@ -190,18 +234,10 @@ int StageScene::SelectAttackTarget() {
                 }
                 PlaySystemSound(kSoundError);
             } else if (CancelPressed()) {
-                PlaySystemSound(kSoundCancel);
-                MenuCursor.Pop(1);
-                m_nState = kStageSelectDestination;
-                m_nSubStep = 2;
+                BackToUnitCommands();
                 return 0;
             }
-            RedrawMap();
-            DrawUnits();
-            DrawMoveRange(m_AreaGrid);
-            DrawCursorFrame();
-            DrawStatusOf(m_pTarget);
-            ToggleTerrainInfo(StageInput());
+            DrawTargetScreen();
             return 0;
         default:
             return 0;
@@ -255,48 +291,20 @@ int StageScene::UseSkillOnMap() {
                     CanUseSkillOutsideBattle(unit, unit->m_Skills[static_cast<size_t>(row)])) {
                     PlaySystemSound(kSoundDecide);
                     m_nAiSkillSlot = row;
-                    ComputeNeighbourArea(unit, unit->m_nX, unit->m_nY, 1);
-                    MenuCursor.PushAt(unit->m_nX, unit->m_nY);
-                    SetViewFromCursor(CurrentCursor());
-                    m_nSubStep = 3;
+                    OpenNeighbourTarget(unit);
                     return 0;
                 }
                 PlaySystemSound(kSoundError);
             } else if (CancelPressed()) {
-                PlaySystemSound(kSoundCancel);
-                MenuCursor.Pop(1);
-                m_nState = kStageSelectDestination;
-                m_nSubStep = 2;
+                BackToUnitCommands();
                 return 0;
             }
             DrawSkillListScreen(unit, false);
             return 0;
         case 3:
-            MoveMapCursor();
-            m_pTarget = UnitAtCursor(cursor);
-            if (DecidePressed()) {
-                if (m_pTarget && AreaSetAtCursor(m_AreaGrid) &&
-                    UseSkillOnUnit(m_pTarget, unit,
-                                   unit->m_Skills.CheckedVectorAt(m_nAiSkillSlot))) {
-                    PlaySystemSound(kSoundHeal);
-                    m_nState = kStageAfterAllyAction;
-                    m_nSubStep = 0;
-                    return 0;
-                }
-                PlaySystemSound(kSoundError);
-            } else if (CancelPressed()) {
-                PlaySystemSound(kSoundCancel);
-                MenuCursor.Pop(1);
-                m_nSubStep = 1;
-                return 0;
-            }
-            RedrawMap();
-            DrawUnits();
-            DrawMoveRange(m_AreaGrid);
-            DrawCursorFrame();
-            DrawStatusOf(m_pTarget);
-            ToggleTerrainInfo(StageInput());
-            return 0;
+            return UseOnTargetStep(true, [this, unit](UnitRecord* target) {
+                return UseSkillOnUnit(target, unit, unit->m_Skills.CheckedVectorAt(m_nAiSkillSlot));
+            });
         default:
             return 0;
     }
@@ -325,18 +333,12 @@ int StageScene::UseItemOnMap() {
                     CanUseItemOnMap(unit, items[static_cast<size_t>(row)])) {
                     PlaySystemSound(kSoundDecide);
                     m_nChosenItem = row;
-                    ComputeNeighbourArea(unit, unit->m_nX, unit->m_nY, 1);
-                    MenuCursor.PushAt(unit->m_nX, unit->m_nY);
-                    SetViewFromCursor(CurrentCursor());
-                    m_nSubStep = 3;
+                    OpenNeighbourTarget(unit);
                     return 0;
                 }
                 PlaySystemSound(kSoundError);
             } else if (CancelPressed()) {
-                PlaySystemSound(kSoundCancel);
-                MenuCursor.Pop(1);
-                m_nState = kStageSelectDestination;
-                m_nSubStep = 2;
+                BackToUnitCommands();
                 return 0;
             }
             RedrawMap();
@@ -349,32 +351,12 @@ int StageScene::UseItemOnMap() {
             DrawStatusOf(unit);
             return 0;
         }
-        case 3:
-            MoveMapCursor();
-            m_pTarget = UnitAtCursor(cursor);
-            if (DecidePressed()) {
-                const bool has = m_nChosenItem >= 0 && m_nChosenItem < count;
-                if (m_pTarget && has && AreaSetAtCursor(m_AreaGrid) &&
-                    UseItemOnUnit(m_pTarget, unit, items[static_cast<size_t>(m_nChosenItem)])) {
-                    PlaySystemSound(kSoundHeal);
-                    m_nState = kStageAfterAllyAction;
-                    m_nSubStep = 0;
-                    return 0;
-                }
-                PlaySystemSound(kSoundError);
-            } else if (CancelPressed()) {
-                PlaySystemSound(kSoundCancel);
-                MenuCursor.Pop(1);
-                m_nSubStep = 1;
-                return 0;
-            }
-            RedrawMap();
-            DrawUnits();
-            DrawMoveRange(m_AreaGrid);
-            DrawCursorFrame();
-            DrawStatusOf(m_pTarget);
-            ToggleTerrainInfo(StageInput());
-            return 0;
+        case 3: {
+            const bool has = m_nChosenItem >= 0 && m_nChosenItem < count;
+            return UseOnTargetStep(has, [this, unit, &items](UnitRecord* target) {
+                return UseItemOnUnit(target, unit, items[static_cast<size_t>(m_nChosenItem)]);
+            });
+        }
         default:
             return 0;
     }
