@@ -188,6 +188,11 @@ private:
     bool CriticalRoll() const;
     int SignedAmount(BattleUnit& unit, int amount, int attribute);
     void RunSkillListInput(int count);
+    // Sub-step 2 of the skill and the item menus: the prediction and the
+    // target panel of the picked one, then decide starts the action (marking
+    // a quick skill as used) and cancel goes back to the list.
+    void OpenListActionConfirm(int actionType, int id);
+    int ConfirmListAction(int actionType, int id, bool marksQuick);
     // Medicine with a count: the items the battle's item menu accepts.
     bool CanUseItemHere(const ItemSlot& slot) const;
     void PaletteEffect(int colour);

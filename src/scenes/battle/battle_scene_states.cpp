@@ -132,6 +132,31 @@ void BattleScene::RunSkillListInput(int count) {
     PlaySeOnKey(dir, 3, kSoundCursor);
 }
 
+void BattleScene::OpenListActionConfirm(int actionType, int id) {
+    PredictAction(m_Result);
+    MenuCursor.Push(0);
+    TargetPanelPos(MenuCursor.m_pCurrent, *m_pActor, actionType, id, *m_pTarget);
+    m_nSubStep = 2;
+}
+
+int BattleScene::ConfirmListAction(int actionType, int id, bool marksQuick) {
+    if (Pressed(kDecide)) {
+        PlaySystemSound(kSoundDecide);
+        if (marksQuick) m_pActor->m_bQuickUsed = 1;
+        m_pActor->m_Anim.Start(1);
+        PrepareEffect(*m_pActor, actionType, id, *m_pTarget);
+        SetState(*this, 8);
+    } else if (Pressed(kCancel)) {
+        PlaySystemSound(kSoundCancel);
+        MenuCursor.Pop(1);
+        m_nSubStep = 1;
+    } else {
+        Redraw();
+        DrawActionInfo();
+    }
+    return 0;
+}
+
 int BattleScene::SkillMenu() {
     if (m_nSubStep == 0) {
         *MenuCursor.m_pCurrent = CursorLevel();
@@ -154,10 +179,7 @@ int BattleScene::SkillMenu() {
             }
             PlaySystemSound(kSoundDecide);
             m_nSkillId = m_pActor->m_Skills[static_cast<size_t>(row)].m_nSkill;
-            PredictAction(m_Result);
-            MenuCursor.Push(0);
-            TargetPanelPos(MenuCursor.m_pCurrent, *m_pActor, kActionSkill, m_nSkillId, *m_pTarget);
-            m_nSubStep = 2;
+            OpenListActionConfirm(kActionSkill, m_nSkillId);
         } else if (Pressed(kCancel)) {
             PlaySystemSound(kSoundCancel);
             MenuCursor.Pop(1);
@@ -168,21 +190,7 @@ int BattleScene::SkillMenu() {
         }
         return 0;
     }
-    if (Pressed(kDecide)) {
-        PlaySystemSound(kSoundDecide);
-        if (m_bQuickCommand) m_pActor->m_bQuickUsed = 1;
-        m_pActor->m_Anim.Start(1);
-        PrepareEffect(*m_pActor, m_nActionType, m_nSkillId, *m_pTarget);
-        SetState(*this, 8);
-    } else if (Pressed(kCancel)) {
-        PlaySystemSound(kSoundCancel);
-        MenuCursor.Pop(1);
-        m_nSubStep = 1;
-    } else {
-        Redraw();
-        DrawActionInfo();
-    }
-    return 0;
+    return ConfirmListAction(m_nActionType, m_nSkillId, m_bQuickCommand != 0);
 }
 
 int BattleScene::ItemMenu() {
@@ -212,10 +220,7 @@ int BattleScene::ItemMenu() {
             }
             PlaySystemSound(kSoundDecide);
             m_nItemId = inventory[static_cast<size_t>(row)].m_nItem;
-            PredictAction(m_Result);
-            MenuCursor.Push(0);
-            TargetPanelPos(MenuCursor.m_pCurrent, *m_pActor, kActionItem, m_nItemId, *m_pTarget);
-            m_nSubStep = 2;
+            OpenListActionConfirm(kActionItem, m_nItemId);
         } else if (Pressed(kCancel)) {
             PlaySystemSound(kSoundCancel);
             MenuCursor.Pop(1);
@@ -226,20 +231,7 @@ int BattleScene::ItemMenu() {
         }
         return 0;
     }
-    if (Pressed(kDecide)) {
-        PlaySystemSound(kSoundDecide);
-        m_pActor->m_Anim.Start(1);
-        PrepareEffect(*m_pActor, kActionItem, m_nItemId, *m_pTarget);
-        SetState(*this, 8);
-    } else if (Pressed(kCancel)) {
-        PlaySystemSound(kSoundCancel);
-        MenuCursor.Pop(1);
-        m_nSubStep = 1;
-    } else {
-        Redraw();
-        DrawActionInfo();
-    }
-    return 0;
+    return ConfirmListAction(kActionItem, m_nItemId, false);
 }
 
 int BattleScene::AiTurn() {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -358,12 +359,31 @@ public:
 private:
     // The battle's hand-over: the two units, the land and who started it.
     void FillBattleLink();
+    // The map cursor moved by the stage input, with the cursor sound.
+    void MoveMapCursor();
+    // The target cursor of the attack, a skill or an item: the picture, the
+    // way back to the unit command menu, and the start next to the unit.
+    void DrawTargetScreen();
+    void BackToUnitCommands();
+    void OpenNeighbourTarget(UnitRecord* unit);
+    // Sub-step 3 of a skill or an item used on the map: decide on a unit in
+    // the area applies it (use) when the pick is still there (chosen).
+    int UseOnTargetStep(bool chosen, const std::function<bool(UnitRecord*)>& use);
     // The skill list of a unit with its help line and arrow (ViewMap's
     // sub-step 2 and the skill use on the map).
     void DrawSkillListScreen(UnitRecord* unit, bool placementArea);
     void RunSkillList(UnitRecord* unit);
+    // Opens the acting unit's skill list (sub-step 2) from the top.
+    void OpenSkillList();
+    // Sub-step 2 of the looking states: the acting unit's skill list until
+    // cancel goes back to backSubStep.
+    int SkillListStep(int backSubStep, bool placementArea);
     // A centred two-row confirmation window with the menu arrow.
     void DrawConfirmWindow(const char* utf8Text);
+    // The running yes/no window at (x, 224): the first row calls onYes (true
+    // when it has handed over and the sub-step must stay), the second row and
+    // cancel go back to backState.
+    int ConfirmStep(int x, int backState, const char* utf8Text, const std::function<bool()>& onYes);
     // The picture of the map-cursor states: map, area, units, cursor frame,
     // status panel and terrain information.
     void DrawCursorScreen(const CheckedVector<CellPos>* area, UnitRecord* panelUnit);

@@ -37,12 +37,6 @@ bool UsablePlacementCell(StageScene& scene, const CursorLevel& cursor) {
     return !unit || unit->m_bEnemy == 0;
 }
 
-void MoveMapCursor(StageScene& scene) {
-    InputState& input = StageInput();
-    scene.MoveCursorByInput(CurrentCursor(), input);
-    PlaySeOnKey(input.wDir, 3, kSoundCursor);
-}
-
 }  // namespace
 
 int StageScene::PrepMenu() {
@@ -110,7 +104,7 @@ int StageScene::Placement() {
             return 0;
         }
         case 2:
-            MoveMapCursor(*this);
+            MoveMapCursor();
             m_pActingUnit = UnitAtCursor(cursor);
             if (DecidePressed()) {
                 PlaySystemSound(PlaceAtCursor(m_pPlacingMember, cursor) ? kSoundDecide
@@ -138,7 +132,7 @@ int StageScene::SwapPositions() {
             return 0;
         case 1:
         case 2: {
-            MoveMapCursor(*this);
+            MoveMapCursor();
             m_pActingUnit = UnitAtCursor(cursor);
             if (DecidePressed()) {
                 if (!UsablePlacementCell(*this, *cursor)) {
@@ -197,7 +191,7 @@ int StageScene::Unplace() {
         return 0;
     }
     if (m_nSubStep != 1) return 0;
-    MoveMapCursor(*this);
+    MoveMapCursor();
     m_pActingUnit = UnitAtCursor(cursor);
     if (DecidePressed()) {
         if (m_pActingUnit && m_pActingUnit->m_bEnemy == 0) {
@@ -226,14 +220,12 @@ int StageScene::ViewMap() {
             m_nSubStep = 1;
             return 0;
         case 1:
-            MoveMapCursor(*this);
+            MoveMapCursor();
             m_pActingUnit = UnitAtCursor(cursor);
             if (DecidePressed()) {
                 PlaySystemSound(kSoundDecide);
                 if (m_pActingUnit) {
-                    m_nListTop = 0;
-                    MenuCursor.Push(0);
-                    m_nSubStep = 2;
+                    OpenSkillList();
                     return 0;
                 }
             } else if (CancelPressed()) {
@@ -246,16 +238,7 @@ int StageScene::ViewMap() {
             DrawCursorScreen(PlacementCells(), m_pActingUnit);
             return 0;
         case 2:
-            if (!m_pActingUnit) return 0;
-            RunSkillList(m_pActingUnit);
-            if (CancelPressed()) {
-                PlaySystemSound(kSoundCancel);
-                MenuCursor.Pop(1);
-                m_nSubStep = 1;
-                return 0;
-            }
-            DrawSkillListScreen(m_pActingUnit, true);
-            return 0;
+            return SkillListStep(1, true);
         default:
             return 0;
     }
@@ -354,14 +337,12 @@ int StageScene::ShowConditions() {
             return 0;
         }
         case 3: {
-            MoveMapCursor(*this);
+            MoveMapCursor();
             m_pActingUnit = UnitAtCursor(cursor);
             if (DecidePressed()) {
                 PlaySystemSound(kSoundDecide);
                 if (m_pActingUnit) {
-                    m_nListTop = 0;
-                    MenuCursor.Push(0);
-                    m_nSubStep = 2;
+                    OpenSkillList();
                     return 0;
                 }
             } else if (CancelPressed()) {
@@ -377,16 +358,7 @@ int StageScene::ShowConditions() {
             return 0;
         }
         case 2:
-            if (!m_pActingUnit) return 0;
-            RunSkillList(m_pActingUnit);
-            if (CancelPressed()) {
-                PlaySystemSound(kSoundCancel);
-                MenuCursor.Pop(1);
-                m_nSubStep = 3;
-                return 0;
-            }
-            DrawSkillListScreen(m_pActingUnit, m_nState == kStageShowConditions);
-            return 0;
+            return SkillListStep(3, m_nState == kStageShowConditions);
         default:
             return 0;
     }
@@ -421,31 +393,14 @@ int StageScene::ConfirmStart() {
                                       SjisLiteral("リーダーをはいちしてください！"), 0);
             return 0;
         case 2:
-            RunMenu(248, 224, 2);
-            if (DecidePressed()) {
-                PlaySystemSound(kSoundDecide);
-                if (CurrentCursor()->nRow == 0) {
-                    for (FriendRecord& member : PartyRoster)
-                        if (member.m_bDeployed != 0) m_Allies.push_back(&member);
-                    LinkMapEventsToUnits();
-                    if (RunTurnStartEvents(0)) return 0;
-                    m_nState = kStageAllyTurnCursor;
-                } else {
-                    MenuCursor.Pop(1);
-                    m_nState = kStagePrepMenu;
-                }
-                m_nSubStep = 0;
-                return 0;
-            }
-            if (CancelPressed()) {
-                PlaySystemSound(kSoundCancel);
-                MenuCursor.Pop(1);
-                m_nState = kStagePrepMenu;
-                m_nSubStep = 0;
-                return 0;
-            }
-            DrawConfirmWindow("こうりゃくかいし\nやっぱりやめる");
-            return 0;
+            return ConfirmStep(248, kStagePrepMenu, "こうりゃくかいし\nやっぱりやめる", [this] {
+                for (FriendRecord& member : PartyRoster)
+                    if (member.m_bDeployed != 0) m_Allies.push_back(&member);
+                LinkMapEventsToUnits();
+                if (RunTurnStartEvents(0)) return true;
+                m_nState = kStageAllyTurnCursor;
+                return false;
+            });
         default:
             return 0;
     }
@@ -458,29 +413,12 @@ int StageScene::ConfirmGoBack() {
             m_nSubStep = 2;
             return 0;
         case 2:
-            RunMenu(256, 224, 2);
-            if (DecidePressed()) {
-                PlaySystemSound(kSoundDecide);
-                if (CurrentCursor()->nRow == 0) {
-                    Progress.m_bBackFromStage = 1;
-                    SceneMgr.m_nNextScene = kWorldMapScene;
-                    m_nState = kStageFadeOut;
-                } else {
-                    MenuCursor.Pop(1);
-                    m_nState = kStagePrepMenu;
-                }
-                m_nSubStep = 0;
-                return 0;
-            }
-            if (CancelPressed()) {
-                PlaySystemSound(kSoundCancel);
-                MenuCursor.Pop(1);
-                m_nState = kStagePrepMenu;
-                m_nSubStep = 0;
-                return 0;
-            }
-            DrawConfirmWindow("ひきかえす\nやっぱりやめる");
-            return 0;
+            return ConfirmStep(256, kStagePrepMenu, "ひきかえす\nやっぱりやめる", [this] {
+                Progress.m_bBackFromStage = 1;
+                SceneMgr.m_nNextScene = kWorldMapScene;
+                m_nState = kStageFadeOut;
+                return false;
+            });
         default:
             return 0;
     }

@@ -26,6 +26,12 @@ int MemoLines(const UnitRecord& unit) {
 
 }  // namespace
 
+void StageScene::MoveMapCursor() {
+    InputState& input = StageInput();
+    MoveCursorByInput(CurrentCursor(), input);
+    PlaySeOnKey(input.wDir, 3, kSoundCursor);
+}
+
 void StageScene::DrawCursorFrame() {
     const CursorLevel* cursor = CurrentCursor();
     DDBlt(&BackBuffer, cursor->nX, cursor->nY, 32, 32, &ImageBank[kSlotAccessory], 0, 32, 1);
@@ -56,6 +62,31 @@ void StageScene::DrawConfirmWindow(const char* utf8Text) {
     DrawMenuArrow();
 }
 
+int StageScene::ConfirmStep(int x, int backState, const char* utf8Text,
+                            const std::function<bool()>& onYes) {
+    RunMenu(x, 224, 2);
+    if (DecidePressed()) {
+        PlaySystemSound(kSoundDecide);
+        if (CurrentCursor()->nRow == 0) {
+            if (onYes()) return 0;
+        } else {
+            MenuCursor.Pop(1);
+            m_nState = backState;
+        }
+        m_nSubStep = 0;
+        return 0;
+    }
+    if (CancelPressed()) {
+        PlaySystemSound(kSoundCancel);
+        MenuCursor.Pop(1);
+        m_nState = backState;
+        m_nSubStep = 0;
+        return 0;
+    }
+    DrawConfirmWindow(utf8Text);
+    return 0;
+}
+
 void StageScene::RunSkillList(UnitRecord* unit) {
     const int n = MemoLines(*unit);
     const int count = static_cast<int>(unit->m_Skills.size());
@@ -64,6 +95,25 @@ void StageScene::RunSkillList(UnitRecord* unit) {
     MenuCursor.MoveList(dir, 1, m_nListTop, 216 + 16 * n + 16, 16, 216, m_nListRows, count, 0,
                         nullptr);
     PlaySeOnKey(dir, 3, kSoundCursor);
+}
+
+void StageScene::OpenSkillList() {
+    m_nListTop = 0;
+    MenuCursor.Push(0);
+    m_nSubStep = 2;
+}
+
+int StageScene::SkillListStep(int backSubStep, bool placementArea) {
+    if (!m_pActingUnit) return 0;
+    RunSkillList(m_pActingUnit);
+    if (CancelPressed()) {
+        PlaySystemSound(kSoundCancel);
+        MenuCursor.Pop(1);
+        m_nSubStep = backSubStep;
+        return 0;
+    }
+    DrawSkillListScreen(m_pActingUnit, placementArea);
+    return 0;
 }
 
 void StageScene::DrawSkillListScreen(UnitRecord* unit, bool placementArea) {

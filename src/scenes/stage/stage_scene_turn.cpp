@@ -21,18 +21,56 @@
 
 namespace {
 
-void MoveMapCursor(StageScene& scene) {
-    InputState& input = StageInput();
-    scene.MoveCursorByInput(CurrentCursor(), input);
-    PlaySeOnKey(input.wDir, 3, kSoundCursor);
-}
-
 bool AreaSetAtCursor(CheckedVector<int32_t>& area) {
     const CursorLevel* cursor = CurrentCursor();
     return area.CheckedVectorAt(CellIndex(cursor->nCol, cursor->nRow)) != 0;
 }
 
 }  // namespace
+
+void StageScene::DrawTargetScreen() {
+    RedrawMap();
+    DrawUnits();
+    DrawMoveRange(m_AreaGrid);
+    DrawCursorFrame();
+    DrawStatusOf(m_pTarget);
+    ToggleTerrainInfo(StageInput());
+}
+
+void StageScene::BackToUnitCommands() {
+    PlaySystemSound(kSoundCancel);
+    MenuCursor.Pop(1);
+    m_nState = kStageSelectDestination;
+    m_nSubStep = 2;
+}
+
+void StageScene::OpenNeighbourTarget(UnitRecord* unit) {
+    ComputeNeighbourArea(unit, unit->m_nX, unit->m_nY, 1);
+    MenuCursor.PushAt(unit->m_nX, unit->m_nY);
+    SetViewFromCursor(CurrentCursor());
+    m_nSubStep = 3;
+}
+
+int StageScene::UseOnTargetStep(bool chosen, const std::function<bool(UnitRecord*)>& use) {
+    MoveMapCursor();
+    m_pTarget = UnitAtCursor(CurrentCursor());
+    if (DecidePressed()) {
+        if (m_pTarget && chosen && AreaSetAtCursor(m_AreaGrid) && use(m_pTarget)) {
+            PlaySystemSound(kSoundHeal);
+            m_nState = kStageAfterAllyAction;
+            m_nSubStep = 0;
+            return 0;
+        }
+        PlaySystemSound(kSoundError);
+    } else if (CancelPressed()) {
+        PlaySystemSound(kSoundCancel);
+        MenuCursor.Pop(1);
+        m_nSubStep = 1;
+        return 0;
+    }
+    DrawTargetScreen();
+    return 0;
+}
 
 int StageScene::AllyTurnCursor() {
     CursorLevel* cursor = CurrentCursor();
@@ -43,7 +81,7 @@ int StageScene::AllyTurnCursor() {
             m_nSubStep = 1;
             [[fallthrough]];
         case 1: {
-            MoveMapCursor(*this);
+            MoveMapCursor();
             m_pActingUnit = UnitAtCursor(cursor);
             const bool active = IsActiveOnMap(m_pActingUnit);
             if (DecidePressed()) {
@@ -73,9 +111,7 @@ int StageScene::AllyTurnCursor() {
             } else if (CancelPressed()) {
                 PlaySystemSound(kSoundDecide);
                 if (active) {
-                    m_nListTop = 0;
-                    MenuCursor.Push(0);
-                    m_nSubStep = 2;
+                    OpenSkillList();
                     return 0;
                 }
             }
@@ -83,16 +119,7 @@ int StageScene::AllyTurnCursor() {
             return 0;
         }
         case 2:
-            if (!m_pActingUnit) return 0;
-            RunSkillList(m_pActingUnit);
-            if (CancelPressed()) {
-                PlaySystemSound(kSoundCancel);
-                MenuCursor.Pop(1);
-                m_nSubStep = 1;
-                return 0;
-            }
-            DrawSkillListScreen(m_pActingUnit, false);
-            return 0;
+            return SkillListStep(1, false);
         case 3:
             if (CancelPressed()) {
                 PlaySystemSound(kSoundCancel);
@@ -119,7 +146,7 @@ int StageScene::SelectDestination() {
             m_nSubStep = 1;
             return 0;
         case 1:
-            MoveMapCursor(*this);
+            MoveMapCursor();
             if (DecidePressed()) {
                 PlaySystemSound(kSoundDecide);
                 if (MoveUnit(m_pActingUnit, cursor->nCol, cursor->nRow, &m_MoveGrid)) {
@@ -192,7 +219,7 @@ int StageScene::SelectAttackTarget() {
             m_nSubStep = 3;
             return 0;
         case 3:
-            MoveMapCursor(*this);
+            MoveMapCursor();
             m_pTarget = UnitAtCursor(cursor);
             if (DecidePressed()) {
                 if (m_pTarget && AreaSetAtCursor(m_AreaGrid) &&
@@ -207,18 +234,10 @@ int StageScene::SelectAttackTarget() {
                 }
                 PlaySystemSound(kSoundError);
             } else if (CancelPressed()) {
-                PlaySystemSound(kSoundCancel);
-                MenuCursor.Pop(1);
-                m_nState = kStageSelectDestination;
-                m_nSubStep = 2;
+                BackToUnitCommands();
                 return 0;
             }
-            RedrawMap();
-            DrawUnits();
-            DrawMoveRange(m_AreaGrid);
-            DrawCursorFrame();
-            DrawStatusOf(m_pTarget);
-            ToggleTerrainInfo(StageInput());
+            DrawTargetScreen();
             return 0;
         default:
             return 0;
@@ -272,48 +291,20 @@ int StageScene::UseSkillOnMap() {
                     CanUseSkillOutsideBattle(unit, unit->m_Skills[static_cast<size_t>(row)])) {
                     PlaySystemSound(kSoundDecide);
                     m_nAiSkillSlot = row;
-                    ComputeNeighbourArea(unit, unit->m_nX, unit->m_nY, 1);
-                    MenuCursor.PushAt(unit->m_nX, unit->m_nY);
-                    SetViewFromCursor(CurrentCursor());
-                    m_nSubStep = 3;
+                    OpenNeighbourTarget(unit);
                     return 0;
                 }
                 PlaySystemSound(kSoundError);
             } else if (CancelPressed()) {
-                PlaySystemSound(kSoundCancel);
-                MenuCursor.Pop(1);
-                m_nState = kStageSelectDestination;
-                m_nSubStep = 2;
+                BackToUnitCommands();
                 return 0;
             }
             DrawSkillListScreen(unit, false);
             return 0;
         case 3:
-            MoveMapCursor(*this);
-            m_pTarget = UnitAtCursor(cursor);
-            if (DecidePressed()) {
-                if (m_pTarget && AreaSetAtCursor(m_AreaGrid) &&
-                    UseSkillOnUnit(m_pTarget, unit,
-                                   unit->m_Skills.CheckedVectorAt(m_nAiSkillSlot))) {
-                    PlaySystemSound(kSoundHeal);
-                    m_nState = kStageAfterAllyAction;
-                    m_nSubStep = 0;
-                    return 0;
-                }
-                PlaySystemSound(kSoundError);
-            } else if (CancelPressed()) {
-                PlaySystemSound(kSoundCancel);
-                MenuCursor.Pop(1);
-                m_nSubStep = 1;
-                return 0;
-            }
-            RedrawMap();
-            DrawUnits();
-            DrawMoveRange(m_AreaGrid);
-            DrawCursorFrame();
-            DrawStatusOf(m_pTarget);
-            ToggleTerrainInfo(StageInput());
-            return 0;
+            return UseOnTargetStep(true, [this, unit](UnitRecord* target) {
+                return UseSkillOnUnit(target, unit, unit->m_Skills.CheckedVectorAt(m_nAiSkillSlot));
+            });
         default:
             return 0;
     }
@@ -342,18 +333,12 @@ int StageScene::UseItemOnMap() {
                     CanUseItemOnMap(unit, items[static_cast<size_t>(row)])) {
                     PlaySystemSound(kSoundDecide);
                     m_nChosenItem = row;
-                    ComputeNeighbourArea(unit, unit->m_nX, unit->m_nY, 1);
-                    MenuCursor.PushAt(unit->m_nX, unit->m_nY);
-                    SetViewFromCursor(CurrentCursor());
-                    m_nSubStep = 3;
+                    OpenNeighbourTarget(unit);
                     return 0;
                 }
                 PlaySystemSound(kSoundError);
             } else if (CancelPressed()) {
-                PlaySystemSound(kSoundCancel);
-                MenuCursor.Pop(1);
-                m_nState = kStageSelectDestination;
-                m_nSubStep = 2;
+                BackToUnitCommands();
                 return 0;
             }
             RedrawMap();
@@ -366,32 +351,12 @@ int StageScene::UseItemOnMap() {
             DrawStatusOf(unit);
             return 0;
         }
-        case 3:
-            MoveMapCursor(*this);
-            m_pTarget = UnitAtCursor(cursor);
-            if (DecidePressed()) {
-                const bool has = m_nChosenItem >= 0 && m_nChosenItem < count;
-                if (m_pTarget && has && AreaSetAtCursor(m_AreaGrid) &&
-                    UseItemOnUnit(m_pTarget, unit, items[static_cast<size_t>(m_nChosenItem)])) {
-                    PlaySystemSound(kSoundHeal);
-                    m_nState = kStageAfterAllyAction;
-                    m_nSubStep = 0;
-                    return 0;
-                }
-                PlaySystemSound(kSoundError);
-            } else if (CancelPressed()) {
-                PlaySystemSound(kSoundCancel);
-                MenuCursor.Pop(1);
-                m_nSubStep = 1;
-                return 0;
-            }
-            RedrawMap();
-            DrawUnits();
-            DrawMoveRange(m_AreaGrid);
-            DrawCursorFrame();
-            DrawStatusOf(m_pTarget);
-            ToggleTerrainInfo(StageInput());
-            return 0;
+        case 3: {
+            const bool has = m_nChosenItem >= 0 && m_nChosenItem < count;
+            return UseOnTargetStep(has, [this, unit, &items](UnitRecord* target) {
+                return UseItemOnUnit(target, unit, items[static_cast<size_t>(m_nChosenItem)]);
+            });
+        }
         default:
             return 0;
     }
@@ -478,30 +443,13 @@ int StageScene::ConfirmTurnEnd() {
         m_nSubStep = 1;
         return 0;
     }
-    RunMenu(256, 224, 2);
-    if (DecidePressed()) {
-        PlaySystemSound(kSoundDecide);
-        if (CurrentCursor()->nRow == 0) {
-            if (EndPhase(0)) return 0;
-            if (RunTurnStartEvents(1)) return 0;
-            MenuCursor.Collapse();
-            m_nState = kStageEnemyPhaseStep;
-        } else {
-            MenuCursor.Pop(1);
-            m_nState = kStageMapMenu;
-        }
-        m_nSubStep = 0;
-        return 0;
-    }
-    if (CancelPressed()) {
-        PlaySystemSound(kSoundCancel);
-        MenuCursor.Pop(1);
-        m_nState = kStageMapMenu;
-        m_nSubStep = 0;
-        return 0;
-    }
-    DrawConfirmWindow("ターンエンド\nやっぱりやめる");
-    return 0;
+    return ConfirmStep(256, kStageMapMenu, "ターンエンド\nやっぱりやめる", [this] {
+        if (EndPhase(0)) return true;
+        if (RunTurnStartEvents(1)) return true;
+        MenuCursor.Collapse();
+        m_nState = kStageEnemyPhaseStep;
+        return false;
+    });
 }
 
 int StageScene::BeforeBattle() {
