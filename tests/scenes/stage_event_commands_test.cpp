@@ -275,27 +275,45 @@ TEST_F(StageEventCommands, ExecutorsByCode) {
     EXPECT_EQ(PartyRoster[0].m_nId, 1);
 }
 
-TEST_F(StageEventCommands, ShopVisitOfAnEventEndsByLeavingNotByCancel) {
-    EventAct act = Act(13, {0});  // the camp's shop keeps its goods
-    act.m_ItemList.emplace_back();
-    act.m_ItemList.back().m_nValue = 2;
-    Progress.m_ShopGoods.clear();
-    const int depth = MenuCursor.Depth();
-    stage_->m_nCmdStep = 0;
-    EXPECT_EQ(Run(act), 0);
-    ASSERT_EQ(stage_->m_Shop.m_Goods.size(), 1u);
-    EXPECT_EQ(stage_->m_Shop.m_Goods[0].m_nCount, 99);
-    EXPECT_TRUE(Progress.m_ShopGoods.empty());
+TEST_F(StageEventCommands, ShopSellsTheActionsGoodsUntilTheCustomerLeaves) {
+    ItemTable.resize(3);
+    struct Case {
+        int32_t keepInCamp;
+        std::vector<int32_t> campGoods;
+    };
+    for (const Case& c : {Case{0, {}}, Case{1, {1, 2}}}) {
+        Progress.m_ShopGoods.clear();
+        stage_->m_nCmdStep = 0;
+        EventAct act = Act(13, {c.keepInCamp});
+        for (int32_t item : {2, 7, -1, 1}) {
+            act.m_ItemList.emplace_back();
+            act.m_ItemList.back().m_nValue = item;
+        }
+        const int depth = MenuCursor.Depth();
+        EXPECT_EQ(Run(act), 0);
+        ASSERT_EQ(stage_->m_Shop.m_Goods.size(), 2u);  // the unknown items are dropped
+        EXPECT_EQ(stage_->m_Shop.m_Goods[0].m_nItem, 2);
+        EXPECT_EQ(stage_->m_Shop.m_Goods[0].m_nCount, 99);
+        EXPECT_EQ(MenuCursor.Depth(), depth + 1);
+        std::vector<int32_t> camp;
+        for (const ItemSlot& good : Progress.m_ShopGoods) camp.push_back(good.m_nItem);
+        EXPECT_EQ(camp, c.campGoods);
 
-    const auto again = [&] { return ((*stage_).*stage_->m_CmdHandlers.at(13))(); };
-    InputStates.CheckedVectorAt(0).wButton = kButtonCancel;
-    EXPECT_EQ(again(), 0);
-    MenuCursor.m_pCurrent->nRow = 2;  // "でる"
-    InputStates.CheckedVectorAt(0).wButton = kButtonDecide;
-    EXPECT_EQ(again(), 1);
-    EXPECT_EQ(MenuCursor.Depth(), depth);
-    InputStates.CheckedVectorAt(0).wButton = 0;
+        const auto again = [&] { return ((*stage_).*stage_->m_CmdHandlers.at(13))(); };
+        // Cancel does not end a visit inside an event; "でる" (row 2) does.
+        InputStates.CheckedVectorAt(0).wButton = kButtonCancel;
+        EXPECT_EQ(again(), 0);
+        MenuCursor.m_pCurrent->nRow = 2;
+        InputStates.CheckedVectorAt(0).wButton = kButtonDecide;
+        EXPECT_EQ(again(), 1);
+        EXPECT_EQ(MenuCursor.Depth(), depth);
+        InputStates.CheckedVectorAt(0).wButton = 0;
+    }
 }
+
+}  // namespace
+
+namespace {
 
 TEST_F(StageEventCommands, ShopStocksTheCampWithTheItemsTheTableHas) {
     const int32_t items = static_cast<int32_t>(ItemTable.size());
