@@ -46,7 +46,8 @@ std::filesystem::path PlayerBinary() {
 
 // Runs the player on `folder` with these extra environment variables; its
 // exit status, or -1 when it did not end within the time limit (it is killed).
-int RunPlayer(const std::filesystem::path& folder, const std::map<std::string, std::string>& env) {
+int RunPlayer(const std::filesystem::path& folder, const std::map<std::string, std::string>& env,
+              int limitSeconds = 120) {
     std::vector<std::string> entries = {"QUILLFEN_HEADLESS=1", "SDL_VIDEODRIVER=dummy",
                                         "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=1"};
     for (const auto& [name, value] : env) entries.push_back(name + "=" + value);
@@ -63,7 +64,7 @@ int RunPlayer(const std::filesystem::path& folder, const std::map<std::string, s
         std::fprintf(stderr, "cannot start %s: %s\n", binary.c_str(), std::strerror(errno));
         _exit(127);
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
     int status = 0;
     while (waitpid(pid, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
@@ -102,7 +103,7 @@ struct Press {
     const char* key;
 };
 
-std::string KeyScript(std::initializer_list<Press> presses) {
+std::string KeyScript(const std::vector<Press>& presses) {
     std::string script;
     for (const Press& p : presses)
         script += std::to_string(p.frame) + " down " + p.key + "\n" + std::to_string(p.frame + 1) +
@@ -225,9 +226,11 @@ constexpr int kTitle = 0, kCamp = 1, kWorldMap = 2, kStage = 3;
 constexpr int kTitleLoadList = 2, kCampMenu = 1, kCampSave = 10, kWorldConfirm = 2;
 constexpr int kStagePrepMenu = 1, kStagePlacement = 2, kStageConfirmStart = 7, kStageAllyTurn = 9;
 
-TEST_F(WholeProgramTest, PlaysFromANewGameIntoTheFirstStageAndContinuesFromTheCampSave) {
+// New game, the camp's save, the world map and the first stage's start, up
+// to the allies' first turn (reached by poll 400).
+std::vector<Press> IntoTheFirstStage() {
     // clang-format off
-    const std::string firstRun = KeyScript({
+    return {
         {30, "Z"},  // title: new game
         // camp: down to "セーブ" (row 8), slot 1, "セーブする", back, cancel = sortie
         {60, "Down"}, {64, "Down"}, {68, "Down"}, {72, "Down"},
@@ -243,8 +246,12 @@ TEST_F(WholeProgramTest, PlaysFromANewGameIntoTheFirstStageAndContinuesFromTheCa
         {310, "Z"}, {318, "Z"}, {326, "Z"}, {334, "X"}, {342, "X"},
         {350, "Down"}, {354, "Down"}, {358, "Down"}, {362, "Down"}, {366, "Down"},
         {376, "Z"}, {384, "Up"}, {392, "Z"},
-    });
+        };
     // clang-format on
+}
+
+TEST_F(WholeProgramTest, PlaysFromANewGameIntoTheFirstStageAndContinuesFromTheCampSave) {
+    const std::string firstRun = KeyScript(IntoTheFirstStage());
     game.Write("first.txt", firstRun);
     const auto trace = game.path() / "first.trace";
     const auto capture = game.path() / "first.png";
@@ -304,6 +311,94 @@ TEST_F(WholeProgramTest, PlaysFromANewGameIntoTheFirstStageAndContinuesFromTheCa
     report = ReportUtf8(game);
     EXPECT_EQ(report.find("のロードに失敗"), std::string::npos) << report;
     EXPECT_EQ(game.Read("EC_Game.txt"), "");
+}
+
+TEST_F(WholeProgramTest, FightsThroughTheFirstStageToItsClearAndBackToTheWorldMap) {
+    std::vector<Press> presses = IntoTheFirstStage();
+    // clang-format off
+    presses.insert(presses.end(), {
+        // turn 1: the leader up the road toward the bridge, "たいき"; the turn ends by itself
+        {410, "Z"}, {418, "Up"}, {422, "Up"}, {426, "Up"}, {430, "Up"}, {434, "Right"},
+        {446, "Z"}, {456, "Z"},
+        // turn 2 opens with the sign's hint (two keys), then along the road to the bridge
+        {680, "Z"}, {700, "Z"},
+        {720, "Z"}, {728, "Right"}, {732, "Right"}, {736, "Right"}, {740, "Right"},
+        {744, "Right"}, {756, "Z"}, {766, "Z"},
+        // turn 3: onto the bridge next to a slime, "たたかう", the slime to the right
+        {980, "Z"}, {988, "Right"}, {992, "Right"}, {1004, "Z"}, {1014, "Z"}, {1024, "Right"},
+        {1032, "Z"},
+        // the battle: "こうげき", confirm; the slime falls; two results lines
+        {1090, "Z"}, {1100, "Z"}, {1230, "Z"}, {1245, "Z"},
+        // the enemy phase: the other two slimes attack in turn; each is struck down the same way
+        {1380, "Z"}, {1390, "Z"}, {1520, "Z"}, {1535, "Z"},
+        {1670, "Z"}, {1680, "Z"}, {1810, "Z"}, {1825, "Z"},
+        // turn 4: east along the road; the goblin attacks and falls to the second blow
+        {1910, "Z"}, {1918, "Right"}, {1922, "Right"}, {1926, "Right"}, {1930, "Right"},
+        {1934, "Right"}, {1946, "Z"}, {1956, "Z"},
+        {2195, "Z"}, {2205, "Z"}, {2360, "Z"}, {2370, "Z"},
+        // results with the level-up, the all-enemies-gone message, the stage clear screen
+        {2500, "Z"}, {2515, "Z"}, {2530, "Z"}, {2545, "Z"}, {2600, "Z"}, {2620, "Z"}, {2640, "Z"},
+    });
+    // clang-format on
+    game.Write("keys.txt", KeyScript(presses));
+    const auto trace = game.path() / "play.trace";
+    const auto capture = game.path() / "play.png";
+    ASSERT_EQ(RunPlayer(game.path(),
+                        {{"QUILLFEN_EXIT_AFTER_FRAMES", "2600"},
+                         {"QUILLFEN_KEY_SCRIPT", (game.path() / "keys.txt").string()},
+                         {"QUILLFEN_TRACE", trace.string()},
+                         {"QUILLFEN_CAPTURE", capture.string()}},
+                        300),
+              0);
+    constexpr int kBattle = 4;
+    constexpr int kMoveTo = 10, kAfterAction = 13, kEnemyStep = 22, kEnemyAi = 23;
+    constexpr int kAttackTarget = 12, kBeforeBattle = 21, kStageClear = 27, kFadeOut = 29;
+    constexpr int kBattleCommand = 2, kBattleConfirm = 3, kBattleAct = 8, kBattleEnemyAct = 7;
+    constexpr int kBattleResults = 13, kBattleLeave = 14;
+    const auto states = TracedStates(game.Read("play.trace"));
+    EXPECT_TRUE(PassesInOrder(states, {{kStage, kStageAllyTurn},
+                                       {kStage, kMoveTo},
+                                       {kStage, kAfterAction},
+                                       {kStage, kEnemyStep},
+                                       {kStage, kEnemyAi},
+                                       {kStage, kStageAllyTurn},
+                                       // the leader's own attack
+                                       {kStage, kAttackTarget},
+                                       {kStage, kBeforeBattle},
+                                       {kStage, kFadeOut},
+                                       {kBattle, kBattleCommand},
+                                       {kBattle, kBattleConfirm},
+                                       {kBattle, kBattleAct},
+                                       {kBattle, kBattleResults},
+                                       {kBattle, kBattleLeave},
+                                       {kStage, 0},
+                                       // two slimes attack in the enemy phase
+                                       {kStage, kEnemyAi},
+                                       {kStage, kBeforeBattle},
+                                       {kBattle, kBattleResults},
+                                       {kStage, kEnemyAi},
+                                       {kStage, kBeforeBattle},
+                                       {kBattle, kBattleResults},
+                                       {kStage, kStageAllyTurn},
+                                       // the goblin strikes first, then falls
+                                       {kStage, kEnemyAi},
+                                       {kStage, kBeforeBattle},
+                                       {kBattle, kBattleEnemyAct},
+                                       {kBattle, kBattleCommand},
+                                       {kBattle, kBattleResults},
+                                       {kStage, 0},
+                                       {kStage, kStageClear},
+                                       {kStage, kFadeOut},
+                                       {kWorldMap, 1}}))
+        << TraceText(states);
+    EXPECT_EQ(states.back(), std::make_pair(kWorldMap, 1)) << TraceText(states);
+    const std::string report = ReportUtf8(game);
+    for (const char* fault : {"のロードに失敗", "Capture failed", "Key script", "読み込めません"})
+        EXPECT_EQ(report.find(fault), std::string::npos) << fault << "\n" << report;
+    EXPECT_EQ(game.Read("EC_Game.txt"), "");
+    const std::optional<platform::DecodedBitmap> image = LoadPng(capture);
+    ASSERT_TRUE(image);
+    EXPECT_GT(DistinctColours(*image, 64), 16u) << "the world map is shown";
 }
 
 }  // namespace
