@@ -21,10 +21,17 @@ struct PathPart {
     std::string utf8;  // decoded
 };
 
+// A folder's entry names, sorted, with the folder's modification time when
+// they were read.
+struct Listing {
+    std::vector<std::string> names;
+    fs::file_time_type modified;
+};
+
 struct PathCache {
     std::mutex mutex;
-    fs::path folder;                                           // empty: the current folder
-    std::map<std::string, std::vector<std::string>> listings;  // host folder -> entry names
+    fs::path folder;                          // empty: the current folder
+    std::map<std::string, Listing> listings;  // host folder -> its entries
 };
 
 PathCache& Cache() {
@@ -102,19 +109,29 @@ fs::path FolderLocked(PathCache& cache) {
     return ec ? fs::path(".") : current;
 }
 
+// With `refresh`, the folder is read again only when it changed since its
+// listing was made, so repeated misses (a numbered-file search tries up to a
+// thousand names) cost one status query each rather than a whole listing.
 const std::vector<std::string>& ListingLocked(PathCache& cache, const fs::path& dir, bool refresh) {
-    auto it = cache.listings.find(dir.native());
-    if (it != cache.listings.end() && !refresh) return it->second;
-    std::vector<std::string> names;
     std::error_code ec;
+    auto it = cache.listings.find(dir.native());
+    if (it != cache.listings.end()) {
+        if (!refresh) return it->second.names;
+        const fs::file_time_type modified = fs::last_write_time(dir, ec);
+        if (!ec && modified == it->second.modified) return it->second.names;
+    }
+    std::error_code timeEc;
+    const fs::file_time_type modified = fs::last_write_time(dir, timeEc);
+    std::vector<std::string> names;
     for (fs::directory_iterator entries(dir, ec), end; !ec && entries != end;
          entries.increment(ec)) {
         names.push_back(entries->path().filename().native());
     }
     std::sort(names.begin(), names.end());
     auto& slot = cache.listings[dir.native()];
-    slot = std::move(names);
-    return slot;
+    slot.names = std::move(names);
+    slot.modified = timeEc ? fs::file_time_type::min() : modified;
+    return slot.names;
 }
 
 // The entry of `dir` that `part` names: the UTF-8 name exactly, then ignoring
