@@ -1,5 +1,7 @@
 #include "app/init_game.h"
 
+#include "app/run_options.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -215,7 +217,7 @@ void ApplyFrameTiming(int32_t nFrameRate) {
 }
 
 bool InitGame(int nShowCmd) {
-    SRand(platform::TimeMs());
+    SRand(g_RunOptions.bRandomSeed ? g_RunOptions.nRandomSeed : platform::TimeMs());
     g_fileVersion = kDataVersion;
 
     for (const char* folder : kGameFolders) platform::CreateGameDirectory(folder);

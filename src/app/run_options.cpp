@@ -32,5 +32,14 @@ RunOptions ReadRunOptions() {
     }
     options.strCapture = EnvText("QUILLFEN_CAPTURE");
     options.strTrace = EnvText("QUILLFEN_TRACE");
+    const std::string seed = EnvText("QUILLFEN_RANDOM_SEED");
+    if (!seed.empty()) {
+        char* end = nullptr;
+        const unsigned long n = std::strtoul(seed.c_str(), &end, 10);
+        if (end && *end == '\0') {
+            options.bRandomSeed = true;
+            options.nRandomSeed = static_cast<uint32_t>(n);
+        }
+    }
     return options;
 }

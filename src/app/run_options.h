@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // How this run was asked to behave, from the environment. Linux has no show
@@ -10,6 +11,7 @@
 //   QUILLFEN_EXIT_AFTER_FRAMES=n   the game thread closes the window after n frames
 //   QUILLFEN_CAPTURE=path.png      the last frame shown is written there at exit
 //   QUILLFEN_TRACE=path            the scenes and states the game passes (app/scene_trace.h)
+//   QUILLFEN_RANDOM_SEED=n         the random source starts from n instead of the timer
 struct RunOptions {
     bool bHeadless = false;
     bool bTestPlay = false;
@@ -17,6 +19,8 @@ struct RunOptions {
     int nExitAfterFrames = 0;  // 0: run until closed
     std::string strCapture;
     std::string strTrace;
+    bool bRandomSeed = false;  // a seed was given
+    uint32_t nRandomSeed = 0;
 };
 
 RunOptions ReadRunOptions();

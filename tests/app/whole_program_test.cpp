@@ -345,6 +345,7 @@ TEST_F(WholeProgramTest, FightsThroughTheFirstStageToItsClearAndBackToTheWorldMa
     const auto capture = game.path() / "play.png";
     ASSERT_EQ(RunPlayer(game.path(),
                         {{"QUILLFEN_EXIT_AFTER_FRAMES", "2600"},
+                         {"QUILLFEN_RANDOM_SEED", "1"},
                          {"QUILLFEN_KEY_SCRIPT", (game.path() / "keys.txt").string()},
                          {"QUILLFEN_TRACE", trace.string()},
                          {"QUILLFEN_CAPTURE", capture.string()}},
