@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/sjis_literal.h"
-#include "stream_builder.h"
+#include "support/stream_builder.h"
 
 namespace {
 
