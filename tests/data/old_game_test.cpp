@@ -211,6 +211,7 @@ TEST_F(OldGameTest, SavesReadTheBlocksOfTheirVersionBrackets) {
         {99, 1, 0, 0, 0, 1, 0, 0, true, 0, 1},   {102, 1, 0, 0, 0, 0, 4, 1, true, 0, 1},
         {323, 1, 0, 0, 0, 0, 4, 1, true, 1, 1},  {420, 1, 3, 1, 1, 0, 4, 1, true, 1, 1},
     };
+    SystemData.m_strDefaultBgm[2] = "bgm\\Default.mid";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
         std::unique_ptr<DataFile> file = OpenDataReadBytes(old_game::SaveFile(c.version));
@@ -227,7 +228,8 @@ TEST_F(OldGameTest, SavesReadTheBlocksOfTheirVersionBrackets) {
         EXPECT_EQ(progress.m_bShowOverlay, c.overlay);
         EXPECT_EQ(progress.m_nLastSlot, c.lastSlot);
         EXPECT_EQ(progress.m_nDifficulty, c.difficulty);
-        EXPECT_EQ(progress.m_BgmNames[2], c.bgm ? "bgm\\WorldMap.mid" : "");
+        // A save without music names takes the game's default music.
+        EXPECT_EQ(progress.m_BgmNames[2], c.bgm ? "bgm\\WorldMap.mid" : "bgm\\Default.mid");
         EXPECT_EQ(progress.m_ShopGoods.size(), c.shopGoods);
         EXPECT_EQ(progress.m_ClearedFlags[0], 1);  // stored 0
         EXPECT_EQ(progress.m_Variables[old_game::kSaveVariable], c.version);
