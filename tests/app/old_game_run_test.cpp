@@ -51,11 +51,12 @@ protected:
     std::vector<std::pair<int, int>> Play(const std::vector<Press>& presses, int frames) {
         game.Write("keys.txt", KeyScript(presses));
         const auto trace = game.path() / "run.trace";
-        EXPECT_EQ(RunPlayer(game.path(), {{"QUILLFEN_EXIT_AFTER_FRAMES", std::to_string(frames)},
-                                          {"QUILLFEN_RANDOM_SEED", "1"},
-                                          {"QUILLFEN_KEY_SCRIPT", (game.path() / "keys.txt").string()},
-                                          {"QUILLFEN_TRACE", trace.string()}}),
-                  0);
+        EXPECT_EQ(
+            RunPlayer(game.path(), {{"QUILLFEN_EXIT_AFTER_FRAMES", std::to_string(frames)},
+                                    {"QUILLFEN_RANDOM_SEED", "1"},
+                                    {"QUILLFEN_KEY_SCRIPT", (game.path() / "keys.txt").string()},
+                                    {"QUILLFEN_TRACE", trace.string()}}),
+            0);
         const std::string report = ReportUtf8(game);
         for (const char* fault : {"のロードに失敗", "読み込めません", "Vector外参照", "Key script"})
             EXPECT_EQ(report.find(fault), std::string::npos) << fault << "\n" << report;

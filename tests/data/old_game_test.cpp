@@ -13,6 +13,7 @@
 #include "data/save_slots.h"
 #include "data/stage_record.h"
 #include "data/system_record.h"
+#include "data/window_record.h"
 #include "data/world_map_record.h"
 #include "data_test_support.h"
 #include "foundation/data_file.h"
@@ -110,8 +111,9 @@ TEST_F(OldGameTest, TablesGetTheDefaultsOfTheirVersions) {
     EXPECT_EQ(ItemTable[old_game::kHerb].m_nAnimation, 7);
 
     ASSERT_EQ(ClassTable.size(), size_t{old_game::kClassCount});
-    EXPECT_EQ(std::vector<int32_t>(ClassTable[3].m_Aptitude.begin(), ClassTable[3].m_Aptitude.end()),
-              (std::vector<int32_t>{0, 0}));
+    EXPECT_EQ(
+        std::vector<int32_t>(ClassTable[3].m_Aptitude.begin(), ClassTable[3].m_Aptitude.end()),
+        (std::vector<int32_t>{0, 0}));
     EXPECT_EQ(ClassTable[3].m_DamageRate[1], 150);
 
     ASSERT_EQ(FriendTable.size(), size_t{old_game::kFriendCount});
@@ -156,6 +158,14 @@ TEST_F(OldGameTest, WorldMapAndOpeningEventFollowTheirVersions) {
     EXPECT_EQ(codes, (std::vector<int32_t>{1, 15, 15, 11, 12, 6, 9}));
     EXPECT_EQ(page.m_Acts[4].m_nValParam[1], old_game::kOpeningHerbs);
     EXPECT_EQ(page.m_Acts[6].m_StrParams[0].m_strValue, "bgm\\WorldMap.mid");
+}
+
+TEST_F(OldGameTest, WindowPlaceOfAnOldVersionIsRead) {
+    WindowRecord window;
+    ASSERT_TRUE(window.LoadFromFile("user_data\\Window.dat", true));
+    EXPECT_EQ(window.m_nX, old_game::kWindowX);
+    EXPECT_EQ(window.m_nY, old_game::kWindowY);
+    EXPECT_EQ(window.m_nWidth, 640);
 }
 
 TEST_F(OldGameTest, StageAndItsEnemiesFollowTheirVersions) {
@@ -207,9 +217,9 @@ TEST_F(OldGameTest, SavesReadTheBlocksOfTheirVersionBrackets) {
         int noRelease;
     };
     const Case cases[] = {
-        {75, 0, 0, 0, 0, 1, 0, 0, false, 0, 0},  {84, 0, 0, 0, 0, 1, 0, 0, true, 0, 1},
-        {99, 1, 0, 0, 0, 1, 0, 0, true, 0, 1},   {102, 1, 0, 0, 0, 0, 4, 1, true, 0, 1},
-        {323, 1, 0, 0, 0, 0, 4, 1, true, 1, 1},  {420, 1, 3, 1, 1, 0, 4, 1, true, 1, 1},
+        {75, 0, 0, 0, 0, 1, 0, 0, false, 0, 0}, {84, 0, 0, 0, 0, 1, 0, 0, true, 0, 1},
+        {99, 1, 0, 0, 0, 1, 0, 0, true, 0, 1},  {102, 1, 0, 0, 0, 0, 4, 1, true, 0, 1},
+        {323, 1, 0, 0, 0, 0, 4, 1, true, 1, 1}, {420, 1, 3, 1, 1, 0, 4, 1, true, 1, 1},
     };
     SystemData.m_strDefaultBgm[2] = "bgm\\Default.mid";
     for (const Case& c : cases) {

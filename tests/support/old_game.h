@@ -23,6 +23,7 @@ inline constexpr int kEnemyVersion = 71;
 inline constexpr int kWorldMapVersion = 95;
 inline constexpr int kStartEventVersion = 70;
 inline constexpr int kStageVersion = 77;
+inline constexpr int kWindowVersion = 70;
 
 // Save slots 1 to 6 ("user_data\SaveData01.dat" on) hold these versions:
 // below the text gate 77 and the block gates 85, 100, 324, the shop-goods
@@ -38,6 +39,7 @@ inline constexpr const char* kStageFile = "data\\stage\\Old1.stg";
 inline constexpr int kStageNumber = 1;
 inline constexpr int kStageReward = 200;
 inline constexpr int kWorldStartX = 2, kWorldStartY = 2;
+inline constexpr int kWindowX = 100, kWindowY = 50;
 // The opening event: money, herbs and a variable.
 inline constexpr int kOpeningMoney = 300, kOpeningHerbs = 4, kOpeningVariable = 1,
                      kOpeningVariableValue = 7;
@@ -50,7 +52,7 @@ struct GameFile {
     std::string bytes;
 };
 
-// Every data file of the game.
+// Every data file of the game (and the window-place file of "user_data").
 std::vector<GameFile> DataFiles();
 // A save file in the form of that data version.
 std::string SaveFile(int version);
