@@ -6,6 +6,7 @@
 #include "data/item_list.h"
 #include "data/party_link.h"
 #include "data/record_lists.h"
+#include "data/system_record.h"
 #include "data/variable_ops.h"
 #include "data/world_map_record.h"
 #include "foundation/data_file.h"
@@ -151,6 +152,9 @@ bool ProgressRecord::Load(DataFile& file) {
         m_nPrevWorldY = 0;
     }
     if (version < 421) m_ClearedFlags.CheckedVectorAt(0) = 1;
+    // A save from before the music names plays the game's default music, as
+    // a new game does, rather than none in the camp, world map and battle.
+    if (version < 77) ResetBgmNames(SystemData.m_strDefaultBgm);
     Normalize();
     return true;
 }

@@ -197,6 +197,16 @@ bool SystemRecord::Load(DataFile& file) {
         m_PrepMenu.CheckedVectorAt(6).m_bOn = 0;
     }
     if (version < 325) m_bRouteIgnoresReach = 1;
+    if (version < 91) {
+        // Files before the per-statistic shares and enemy percentages: bonus
+        // points spread evenly and enemies keep their class's statistics, as
+        // they did then (a zero would drop every bonus point and leave every
+        // enemy at 0 HP).
+        for (int k = 0; k < 9; ++k) {
+            m_dBonusWeight[k] = 1.0;
+            m_nEnemyStatRate[k] = 100;
+        }
+    }
     FitListSizes();
     return true;
 }

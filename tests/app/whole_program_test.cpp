@@ -1,24 +1,14 @@
 // Starts the real player on a copy of the sample game, headless, and checks
 // what it wrote and showed.
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
-#include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <cstdlib>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/win_main.h"
@@ -31,62 +21,17 @@
 #include "platform/gfx/compressed_image.h"
 #include "platform/instance_lock.h"
 #include "platform/text_codec.h"
+#include "player_run.h"
 #include "sample_game.h"
 #include "support/temp_folder.h"
 
 namespace {
-
-std::filesystem::path PlayerBinary() {
-    if (const char* dir = std::getenv("QUILLFEN_BINARY_DIR"))
-        return std::filesystem::path(dir) / "quillfen";
-    // The test programs sit in the build's "tests" folder, the player one above.
-    std::error_code ec;
-    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() /
-           "quillfen";
-}
-
-// Runs the player on `folder` with these extra environment variables; its
-// exit status, or -1 when it did not end within the time limit (it is killed).
-int RunPlayer(const std::filesystem::path& folder, const std::map<std::string, std::string>& env,
-              int limitSeconds = 120) {
-    std::vector<std::string> entries = {"QUILLFEN_HEADLESS=1", "SDL_VIDEODRIVER=dummy",
-                                        "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=1"};
-    for (const auto& [name, value] : env) entries.push_back(name + "=" + value);
-    const std::string binary = PlayerBinary().string();
-    const std::string game = folder.string();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char*> envp;
-        for (std::string& e : entries) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        char* argv[] = {const_cast<char*>(binary.c_str()), const_cast<char*>(game.c_str()),
-                        nullptr};
-        execve(binary.c_str(), argv, envp.data());
-        std::fprintf(stderr, "cannot start %s: %s\n", binary.c_str(), std::strerror(errno));
-        _exit(127);
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-}
 
 std::optional<platform::DecodedBitmap> LoadPng(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
     return platform::DecodePngImage(
         std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), nullptr);
-}
-
-std::string ReportUtf8(const TempFolder& folder) {
-    return platform::SjisToUtf8(folder.Read("Report_Game.txt"));
 }
 
 // The distinct colours of a captured frame (at most `limit` counted).
@@ -96,50 +41,6 @@ size_t DistinctColours(const platform::DecodedBitmap& image, size_t limit) {
         for (int x = 0; x < image.width && colours.size() < limit; ++x)
             colours.insert(image.PixelAt(x, y));
     return colours.size();
-}
-
-// One scripted key press: down on `frame`, up on the next poll.
-struct Press {
-    int frame;
-    const char* key;
-};
-
-std::string KeyScript(const std::vector<Press>& presses) {
-    std::string script;
-    for (const Press& p : presses)
-        script += std::to_string(p.frame) + " down " + p.key + "\n" + std::to_string(p.frame + 1) +
-                  " up " + p.key + "\n";
-    return script;
-}
-
-// The (scene, state) pairs of a scene trace, in order.
-std::vector<std::pair<int, int>> TracedStates(const std::string& trace) {
-    std::vector<std::pair<int, int>> states;
-    std::istringstream in(trace);
-    std::string word;
-    int step = 0, poll = 0, scene = 0, state = 0;
-    while (in >> word >> step >> word >> poll >> word >> scene >> word >> state)
-        states.emplace_back(scene, state);
-    return states;
-}
-
-// Whether `wanted` occurs in `states` in this order (other entries between).
-bool PassesInOrder(const std::vector<std::pair<int, int>>& states,
-                   std::initializer_list<std::pair<int, int>> wanted) {
-    auto at = states.begin();
-    for (const auto& w : wanted) {
-        at = std::find(at, states.end(), w);
-        if (at == states.end()) return false;
-        ++at;
-    }
-    return true;
-}
-
-std::string TraceText(const std::vector<std::pair<int, int>>& states) {
-    std::string text;
-    for (const auto& [scene, state] : states)
-        text += std::to_string(scene) + ":" + std::to_string(state) + " ";
-    return text;
 }
 
 class WholeProgramTest : public ::testing::Test {

@@ -11,7 +11,7 @@
 #include "platform/game_path.h"
 #include "platform/message_box.h"
 #include "small_database.h"
-#include "stream_builder.h"
+#include "support/stream_builder.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "data/database_tables.h"
 #include "data/stage_record.h"
-#include "stream_builder.h"
+#include "support/stream_builder.h"
 
 namespace {
 

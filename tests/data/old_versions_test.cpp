@@ -146,8 +146,16 @@ TEST_F(OldVersionTest, SystemRecordAppliesVersionRepairs) {
 
     SystemRecord v90;
     ASSERT_TRUE(LoadFromBytes(v90, SystemFile(90, writer, {camp, prep, unit, four, four})));
-    EXPECT_EQ(v90.m_dBonusWeight[0], 0.0);
-    EXPECT_EQ(v90.m_nEnemyStatRate[0], 0);
+    // Without the shares and percentages: even shares, enemies at 100 percent.
+    for (int k = 0; k < 9; ++k) {
+        EXPECT_EQ(v90.m_dBonusWeight[k], 1.0) << k;
+        EXPECT_EQ(v90.m_nEnemyStatRate[k], 100) << k;
+    }
+    SystemRecord v91;
+    writer.m_dBonusWeight[0] = 0.0;
+    ASSERT_TRUE(LoadFromBytes(v91, SystemFile(91, writer, {camp, prep, unit, four, four})));
+    EXPECT_EQ(v91.m_dBonusWeight[0], 0.0);
+    EXPECT_EQ(v91.m_nEnemyStatRate[0], 0);
 }
 
 TEST_F(OldVersionTest, SystemListsAreBroughtToTheirSizes) {

@@ -4,7 +4,7 @@
 
 #include "data/world_map_record.h"
 #include "small_database.h"
-#include "stream_builder.h"
+#include "support/stream_builder.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "data/progress_record.h"
 #include "platform/game_path.h"
 #include "small_database.h"
-#include "stream_builder.h"
+#include "support/stream_builder.h"
 
 namespace {
 

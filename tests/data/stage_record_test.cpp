@@ -8,7 +8,7 @@
 #include "data/database_tables.h"
 #include "foundation/sjis_literal.h"
 #include "platform/game_path.h"
-#include "stream_builder.h"
+#include "support/stream_builder.h"
 
 namespace {
 

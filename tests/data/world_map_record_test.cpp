@@ -5,7 +5,7 @@
 #include <map>
 
 #include "foundation/sjis_literal.h"
-#include "stream_builder.h"
+#include "support/stream_builder.h"
 
 namespace {
 

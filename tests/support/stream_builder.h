@@ -13,7 +13,10 @@
 // (older versions included) independently of the record classes.
 class StreamBuilder {
 public:
+    // A record file: the data version first.
     explicit StreamBuilder(int32_t version) { Int(version); }
+    // Bytes without a file head (a part of a file).
+    StreamBuilder() = default;
 
     StreamBuilder& Int(int32_t value) {
         for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
@@ -21,6 +24,14 @@ public:
     }
     StreamBuilder& Ints(std::initializer_list<int32_t> values) {
         for (int32_t value : values) Int(value);
+        return *this;
+    }
+    StreamBuilder& Double(double value) {
+        bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+        return *this;
+    }
+    StreamBuilder& Raw(std::string_view part) {
+        bytes.append(part);
         return *this;
     }
     StreamBuilder& Text(std::string_view text) {
@@ -53,6 +64,52 @@ public:
     std::unique_ptr<DataFile> Reader() const { return OpenDataReadBytes(bytes); }
 
     std::string bytes;
+};
+
+// One record stream gathered block by block: the block count is known only
+// at the end, so the blocks and texts are kept until `AppendTo`.
+class RecordBytes {
+public:
+    RecordBytes& Int(int32_t value) {
+        ++blocks_;
+        body_.Int(value);
+        return *this;
+    }
+    // An array member: one block of several int32 values.
+    RecordBytes& Ints(std::initializer_list<int32_t> values) {
+        ++blocks_;
+        body_.Ints(values);
+        return *this;
+    }
+    RecordBytes& Ints(const int32_t (&values)[9]) {
+        ++blocks_;
+        for (int32_t value : values) body_.Int(value);
+        return *this;
+    }
+    RecordBytes& Double(double value) {
+        ++blocks_;
+        body_.Double(value);
+        return *this;
+    }
+    RecordBytes& Doubles(std::initializer_list<double> values) {
+        ++blocks_;
+        for (double value : values) body_.Double(value);
+        return *this;
+    }
+    RecordBytes& Text(std::string_view text) {
+        texts_.emplace_back(text);
+        return *this;
+    }
+    int Blocks() const { return blocks_; }
+    void AppendTo(StreamBuilder& out) const {
+        out.Int(blocks_).Raw(body_.bytes).Int(static_cast<int32_t>(texts_.size()));
+        for (const std::string& text : texts_) out.Text(text);
+    }
+
+private:
+    int blocks_ = 0;
+    StreamBuilder body_;
+    std::vector<std::string> texts_;
 };
 
 // The bytes a record writes as a whole file (head 442 first).
