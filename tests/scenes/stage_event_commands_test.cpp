@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <vector>
 
 #include "foundation/worker_thread.h"
@@ -150,6 +151,32 @@ TEST_F(StageEventCommands, EnemyGroupsAppearAndLeave) {
 
     for (EventAct act : {Act(4, {101, 1}), Act(4, {-1, 1})}) EXPECT_EQ(Run(act), 1);
     EXPECT_EQ(stage_->m_EnemyGroupFlags.size(), 101u);
+}
+
+TEST_F(StageEventCommands, AGroupThatFindsNoFreeCellIsNotDeployed) {
+    EnemyRecord& hidden = Enemy(1);
+    for (UnitRecord*& cell : stage_->m_UnitGrid) cell = &Member(0);
+    Run(Act(4, {1, 1}));
+    EXPECT_EQ(hidden.m_bDeployed, 0);
+    EXPECT_FALSE(stage_->IsActiveOnMap(&hidden));
+    EXPECT_EQ(std::ranges::count(stage_->m_UnitGrid, &hidden), 0);
+}
+
+TEST_F(StageEventCommands, MovingAUnitLeavesAnotherOnItsOldCell) {
+    // Group 0 off: its unit on (5, 5) stays on the grid but no longer counts,
+    // so group 1 appearing there takes the cell; group 0 comes back.
+    EnemyRecord& first = Enemy(0);
+    EnemyRecord& second = Enemy(1);
+    second.m_nX = 5;
+    second.m_nY = 5;
+    Run(Act(4, {0, 0}));
+    Run(Act(4, {1, 1}));
+    ASSERT_EQ(stage_->m_UnitGrid[CellIndex(5, 5)], &second);
+    Run(Act(4, {0, 1}));
+    ASSERT_TRUE(stage_->IsActiveOnMap(&first));
+    EXPECT_TRUE(stage_->MoveUnit(&first, 5, 7, nullptr));
+    EXPECT_EQ(stage_->m_UnitGrid[CellIndex(5, 7)], &first);
+    EXPECT_EQ(stage_->m_UnitGrid[CellIndex(5, 5)], &second);
 }
 
 TEST_F(StageEventCommands, MapChips) {
