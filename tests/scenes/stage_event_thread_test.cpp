@@ -67,6 +67,23 @@ TEST_F(StageEventThread, TheGameThreadStartsTheStageMusicAsked) {
     EXPECT_EQ(Progress.m_BgmNames[1], "bgm\\Battle.ogg");
 }
 
+TEST_F(StageEventThread, ARequestFromAPagesLastActionIsServedBeforeThePassReturns) {
+    MusicSends::count = 0;
+    platform::OpenWindowMailbox([](const platform::Message& msg) -> intptr_t {
+        if (msg.message == WM_PLAYBGM) ++MusicSends::count;
+        return 0;
+    });
+    // Frames are not paced here, so the thread often ends before the game
+    // thread looks at the queue again.
+    constexpr int kPasses = 50;
+    for (int i = 0; i < kPasses; ++i) {
+        CurrentStage.m_Events.clear();
+        AddEvent(0, 0, kTimingTurnStart, {Act(9, {0}, {"bgm\Stage.ogg"})});
+        EXPECT_EQ(stage_->RunEvents(nullptr, kTimingTurnStart), 0);
+    }
+    EXPECT_EQ(MusicSends::count, kPasses);
+}
+
 TEST_F(StageEventThread, AQuitEndsThePassAndNoFurtherEventStarts) {
     AddEvent(0, 0, kTimingTurnEnd, {Act(1, {}, {"never closed"})});
     AddEvent(0, 0, kTimingTurnEnd, {Count(1)});
