@@ -1,9 +1,11 @@
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "foundation/worker_thread.h"
 #include "scenes/stage/stage_event_commands.h"
 #include "stage_event_fixture.h"
+#include "support/draw_recording.h"
 
 namespace {
 
@@ -277,6 +279,15 @@ TEST_F(StageEventCommands, IconMusicAndResults) {
 }
 
 TEST_F(StageEventCommands, MessageWaitsForDecide) {
+    {
+        // Over the map and its units, in font 0, at the message window's place.
+        testing_support::DrawRecording recording;
+        EXPECT_EQ(Run(Act(1, {}, {"hello\nworld"})), 0);
+        const std::vector<std::string> lines = recording.Lines();
+        ASSERT_GT(lines.size(), 1u);
+        EXPECT_EQ(lines.back(), "textwin font0 80,366 480x64 margin0 \"hello\nworld\"");
+        EXPECT_EQ(lines.front(), "fill 0,0 640x480 pal16");  // the map is redrawn first
+    }
     EXPECT_EQ(Run(Act(1, {}, {"hello"})), 0);
     ThreadRequest request;
     EXPECT_FALSE(thEvent.TakeRequest(request));
