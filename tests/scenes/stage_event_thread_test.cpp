@@ -21,6 +21,15 @@ struct MusicSends {
     static inline intptr_t lParam = 99;
 };
 
+// The window procedure counts the sends of WM_PLAYBGM from now on.
+void CountMusicSends() {
+    MusicSends::count = 0;
+    platform::OpenWindowMailbox([](const platform::Message& msg) -> intptr_t {
+        if (msg.message == WM_PLAYBGM) ++MusicSends::count;
+        return 0;
+    });
+}
+
 TEST_F(StageEventThread, MessagesCloseOnFreshDecidePresses) {
     AddEvent(0, 0, kTimingTurnStart,
              {Act(1, {}, {"\x82\xa0\n2"}), Act(1, {}, {"second"}), Count(1)});
@@ -68,11 +77,7 @@ TEST_F(StageEventThread, TheGameThreadStartsTheStageMusicAsked) {
 }
 
 TEST_F(StageEventThread, ARequestFromAPagesLastActionIsServedBeforeThePassReturns) {
-    MusicSends::count = 0;
-    platform::OpenWindowMailbox([](const platform::Message& msg) -> intptr_t {
-        if (msg.message == WM_PLAYBGM) ++MusicSends::count;
-        return 0;
-    });
+    CountMusicSends();
     // Frames are not paced here, so the thread often ends before the game
     // thread looks at the queue again. The name changes while the game thread
     // serves the earlier requests.
@@ -89,11 +94,7 @@ TEST_F(StageEventThread, ARequestFromAPagesLastActionIsServedBeforeThePassReturn
 }
 
 TEST_F(StageEventThread, TheStageMusicNameChangesWhileTheGameThreadServesTheLastOne) {
-    MusicSends::count = 0;
-    platform::OpenWindowMailbox([](const platform::Message& msg) -> intptr_t {
-        if (msg.message == WM_PLAYBGM) ++MusicSends::count;
-        return 0;
-    });
+    CountMusicSends();
     // Each frame starts late enough for the game thread to serve the request
     // of the frame before while the next name is being written; the two
     // threads meet only through the request queue (ThreadSanitizer checks it).
