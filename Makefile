@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 GAME ?= build/sample-game
 
-.PHONY: run test deps build build-test fuzz bench format clean
+.PHONY: run test deps build build-test tsan fuzz bench format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -22,6 +22,16 @@ build-test: deps
 test: build-test
 	cd build-test && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 \
 	  ctest --output-on-failure -j $(JOBS)
+
+# The thread and event tests under ThreadSanitizer (build-tsan/).
+TSAN_TESTS ?= ^(WorkerThreadTest|ThreadTest|MessagesTest|WindowMailboxTest|StageEvent[A-Za-z]*|ShopTest)\.
+tsan: deps
+	@cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLFEN_TSAN=ON -DQUILLFEN_BENCH=OFF \
+	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" >/dev/null
+	@cmake --build build-tsan -j $(JOBS) --target quillfen_platform_tests quillfen_foundation_tests \
+	  quillfen_scenes_tests
+	cd build-tsan && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy TSAN_OPTIONS=halt_on_error=1 \
+	  ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
 
 bench: deps
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLFEN_TESTS=OFF >/dev/null
@@ -43,4 +53,4 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build build-test build-bench build-fuzz
+	rm -rf build build-test build-tsan build-bench build-fuzz

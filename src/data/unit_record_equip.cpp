@@ -65,7 +65,8 @@ int UnitRecord::Unequip(int slot) {
     if (slot < 0 || slot >= static_cast<int>(m_Equip.size())) return 0;
     const int32_t item = m_Equip[slot].m_nItem;
     if (item != 0 && InventoryFullOf(item)) return 0;
-    AddItem(PartyInventory(), item, 1);
+    // Without a free inventory entry the item stays equipped rather than vanish.
+    if (item != 0 && AddItem(PartyInventory(), item, 1) == 0) return 0;
     m_Equip[slot].m_nItem = 0;
     m_Equip[slot].m_nCount = 0;
     RecomputeTotals();

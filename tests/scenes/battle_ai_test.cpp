@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "battle_fixture.h"
 #include "data/ai_rule.h"
 #include "data/database_tables.h"
 #include "foundation/random.h"
+#include "platform/window_mailbox.h"
 
 namespace {
 
@@ -77,6 +80,68 @@ TEST_F(BattleAiTest, HighestPriorityWinsAndWeightsShareTheDraw) {
     enemy_.m_AiRules = {Rule(1, fire, -2, 5), Rule(0, 0, 1, 0)};  // weight 0: nothing to draw
     Begin();
     EXPECT_FALSE(scene_->ChooseBattleAiRule(scene_->m_UnitB, scene_->m_UnitA, false));
+}
+
+// Seeds the random source so that its next draw gives `slot` modulo `total`.
+void InjectDraw(int total, int slot) {
+    uint32_t seed = 0;
+    for (;; ++seed) {
+        SRand(seed);
+        if (Rand() % total == slot) break;
+    }
+    SRand(seed);
+}
+
+TEST_F(BattleAiTest, NegativeWeightsCountInTheTotalAndTakeNoSlot) {
+    const int skills[] = {AddSkill(kSkillMagicAttack, 1, 0), AddSkill(kSkillMagicAttack, 1, 0),
+                          AddSkill(kSkillMagicAttack, 1, 0)};
+    // For each weight set: the rule (index) chosen by each draw 0..W-1, or
+    // none when W is 0 or below and the unit attacks.
+    const struct {
+        std::vector<int> weights;
+        std::vector<int> chosen;
+    } cases[] = {
+        {{1, -1, 3}, {0, 2, 2}},  // W 3: the third rule's last slot lies past W
+        {{1, -2}, {}},            // W -1
+        {{-1, 3}, {1, 1}},
+        {{3, -1}, {0, 0}},
+        {{2, 0, 2}, {0, 0, 2, 2}},
+        {{0, 0}, {}},
+        {{-5, 2, 2}, {}},
+    };
+    for (const auto& c : cases) {
+        enemy_.m_AiRules.clear();
+        for (size_t i = 0; i < c.weights.size(); ++i)
+            enemy_.m_AiRules.push_back(Rule(1, skills[i], 1, c.weights[i]));
+        Begin();
+        if (c.chosen.empty()) {
+            EXPECT_FALSE(scene_->ChooseBattleAiRule(scene_->m_UnitB, scene_->m_UnitA, false))
+                << testing::PrintToString(c.weights);
+            continue;
+        }
+        const int total = static_cast<int>(c.chosen.size());
+        for (int slot = 0; slot < total; ++slot) {
+            InjectDraw(total, slot);
+            ASSERT_TRUE(scene_->ChooseBattleAiRule(scene_->m_UnitB, scene_->m_UnitA, false));
+            EXPECT_EQ(scene_->m_nSkillId, skills[c.chosen[static_cast<size_t>(slot)]])
+                << testing::PrintToString(c.weights) << " draw " << slot;
+        }
+    }
+}
+
+TEST_F(BattleAiTest, ARuleNamingASkillOutsideTheTableNeverHolds) {
+    const int fire = AddSkill(kSkillMagicAttack, 1, 0);
+    const int outside = static_cast<int>(SkillTable.size());
+    for (const int kind : {1, 2}) {
+        enemy_.m_AiRules = {Rule(kind, outside, 5, 1), Rule(kind, -1, 5, 1), Rule(kind, fire, 1, 1)};
+        SkillTable[fire].m_bQuick = 1;
+        Begin();
+        platform::ResetWindowMailbox();  // the fixture's battle has no background
+        EXPECT_TRUE(scene_->ChooseBattleAiRule(scene_->m_UnitB, scene_->m_UnitA, kind == 2));
+        EXPECT_EQ(scene_->m_nSkillId, fire);
+        platform::Message msg;
+        EXPECT_FALSE(platform::PeekWindowMessage(msg, true));  // no close requested
+    }
 }
 
 TEST_F(BattleAiTest, QuickRulesComeFirstOncePerAction) {

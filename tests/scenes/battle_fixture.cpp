@@ -35,7 +35,6 @@ void BattleTest::SetUp() {
         [this](const std::string&, const std::string& text) { boxes_.push_back(text); });
     ResetDatabase();
     ResetProgress();
-    ResetBattleTurnOrder();
     ResetSoundEffectDefs();
     SceneMgr.SetFrameRate(60);
     SystemData.m_Attributes.resize(3);
@@ -85,7 +84,6 @@ void BattleTest::TearDown() {
     g_BattleStage = BattleStageLink();
     ResetDatabase();
     ResetProgress();
-    ResetBattleTurnOrder();
     platform::SetMessageBoxLog(nullptr);
     platform::ResetWindowMailbox();
 }

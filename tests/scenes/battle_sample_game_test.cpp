@@ -53,7 +53,6 @@ protected:
         platform::SetGameFolder(folder_.path());
         ResetDatabase();
         ResetProgress();
-        ResetBattleTurnOrder();
         SceneMgr.SetFrameRate(60);
         ASSERT_TRUE(LoadSystemData());
         ASSERT_TRUE(LoadDatabaseTables());
@@ -70,7 +69,6 @@ protected:
         g_BattleStage = BattleStageLink();
         ResetDatabase();
         ResetProgress();
-        ResetBattleTurnOrder();
         MenuCursor.Clear();
         InputStates.CheckedVectorAt(0) = InputState();
         SceneMgr.m_nScene = SceneMgr.m_nNextScene = SceneMgr.m_nPrevScene = 0;
@@ -152,7 +150,6 @@ TEST_F(BattleSampleGameTest, BattleWithTheGamesOwnPicturesRunsToTheEndWithoutErr
         for (Font& font : Fonts) font.Release();
         for (SD& sd : ImageBank) DDReleaseSurface(&sd);
         testing_support::EndDraw();
-        ResetBattleTurnOrder();
     }
 }
 

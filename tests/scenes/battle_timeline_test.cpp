@@ -97,6 +97,21 @@ TEST_F(BattleTimelineTest, DefenderWaitsUntilTheAttackerHasActed) {
     EXPECT_EQ(scene_->m_UnitB.m_nGauge, 600);
 }
 
+TEST_F(BattleTimelineTest, ANewBattleForgetsWhoActedLastInThePreviousOne) {
+    // The first battle ends right after the attacker's action.
+    Begin();
+    EXPECT_EQ(scene_->AdvanceTurn(), 1);
+    // In the next one the defender is due on turn 0 and acts on it.
+    SystemData.m_nAttackerGauge = 0;
+    SystemData.m_nDefenderGauge = 1000;
+    Begin();
+    EXPECT_EQ(TurnsOf(scene_->m_UnitB).front(), (std::pair<int, int>{0, 0}));
+    EXPECT_EQ(scene_->AdvanceTurn(), 2);
+    EXPECT_EQ(scene_->m_nCurrentTurn, 0);
+    EXPECT_EQ(TurnsOf(scene_->m_UnitB).front(), (std::pair<int, int>{0, 1}));
+    EXPECT_EQ(scene_->m_UnitB.m_bHasActed, 1);
+}
+
 TEST_F(BattleTimelineTest, TurnLimitEndsTheBattle) {
     SystemData.m_nBattleTurns = 3;
     SystemData.m_nAttackerGauge = 0;

@@ -1,18 +1,12 @@
 #include "camp_fixture.h"
 
-#include <filesystem>
-
 #include "data/database_tables.h"
 #include "data/item_record.h"
 #include "data/progress_record.h"
 #include "data/system_record.h"
 #include "media/input/input_state.h"
-#include "media/sound/ds_sound.h"
-#include "media/sound/sound_effect_table.h"
 #include "media/ui/cursor_stack.h"
-#include "platform/audio/audio_output.h"
 #include "scenes/framework/scene_manager.h"
-#include "support/sound_fixtures.h"
 
 void CampTest::SetUp() {
     ResetDatabase();
@@ -20,20 +14,8 @@ void CampTest::SetUp() {
     SceneMgr.SetFrameRate(60);
     SceneMgr.m_nScene = kCampScene;
 
-    std::filesystem::create_directories(folder_.path() / "wave");
-    ResetSoundEffectDefs();
-    const std::string wave =
-        sound_fixtures::Riff(sound_fixtures::Chunk("fmt ", sound_fixtures::PcmFormat(1, 22050, 8)) +
-                             sound_fixtures::Chunk("data", std::string(2000, '\x80')));
-    for (int i = 0; i < kSoundEffectCount; ++i) {
-        const std::string name = "se" + std::to_string(i) + ".wav";
-        folder_.Write("wave/" + name, wave);
-        SoundEffectDefs[static_cast<size_t>(i)].path = "wave\\" + name;
-    }
-    platform::SetPreferredAudioBackend(platform::AudioBackend::Offline);
-    ASSERT_TRUE(platform::OpenAudio(platform::AudioBackend::Offline));
-    ASSERT_TRUE(DS_Init(nullptr, 22050, 8, 1));
-    DSCreateBufferGropes(SoundEffectTable, SoundEffectDefs, 0);
+    sounds_ = std::make_unique<SystemSounds>(folder_);
+    ASSERT_TRUE(sounds_->Ready());
 
     ItemTable.resize(4);
     ItemTable[1].m_nKind = kItemWeapon;
@@ -63,10 +45,7 @@ void CampTest::SetUp() {
 
 void CampTest::TearDown() {
     scene_.reset();
-    for (BufferGrope& grope : SoundEffectTable) DSReleaseBufferGrope(grope);
-    DS_Release();
-    platform::CloseAudio();
-    platform::SetPreferredAudioBackend(platform::AudioBackend::Sdl);
+    sounds_.reset();
     SetInput(0);
 }
 
@@ -96,16 +75,7 @@ void CampTest::Frame(uint16_t buttons, uint16_t dir) {
 }
 
 std::vector<int> CampTest::Sounds() {
-    std::vector<int> played;
-    for (int i = 0; i < static_cast<int>(SoundEffectTable.size()); ++i) {
-        for (auto& buffer : SoundEffectTable[static_cast<size_t>(i)].buffers) {
-            if (buffer && buffer->IsPlaying()) {
-                played.push_back(i);
-                buffer->Stop();
-            }
-        }
-    }
-    return played;
+    return SystemSounds::Played();
 }
 
 void CampTest::OpenCommand(int command) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "scenes/camp/camp_scene.h"
+#include "support/system_sounds.h"
 #include "support/temp_folder.h"
 
 // Input bits.
@@ -43,5 +44,6 @@ protected:
     static FriendRecord MakeUnit(const char* name, int level);
 
     TempFolder folder_;
+    std::unique_ptr<SystemSounds> sounds_;
     std::unique_ptr<CampScene> scene_;
 };

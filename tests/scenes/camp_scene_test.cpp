@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "camp_fixture.h"
@@ -17,6 +18,13 @@
 namespace {
 
 using Sounds = std::vector<int>;
+
+// The inventory as {item, count} pairs.
+std::vector<std::pair<int, int>> InventoryEntries() {
+    std::vector<std::pair<int, int>> entries;
+    for (const ItemSlot& entry : Progress.m_Inventory) entries.emplace_back(entry.m_nItem, entry.m_nCount);
+    return entries;
+}
 
 }  // namespace
 
@@ -262,21 +270,34 @@ TEST_F(CampTest, ReleasePaysAndEmptiesTheSlot) {
     SystemData.m_nReleasePerLevel = 10;
     Progress.AddItem(1, 1);
     ASSERT_EQ(PartyRoster[0].Equip(0, ItemSlot(1, 1)), 1);
+    const CheckedVector<ItemSlot> inventory = Progress.m_Inventory;
+    enum Fill { kRoom, kSwordStackFull, kNoFreeEntry };
     struct Case {
         int money;
         int noRelease;
+        Fill fill;
         int moneyAfter;
         std::vector<int> sounds;
     } cases[] = {
-        {10, 0, 90, {7}},
-        {999990, 0, 999999, {7}},
-        {10, 1, 10, {3}},
+        {10, 0, kRoom, 90, {7}},
+        {999990, 0, kRoom, 999999, {7}},
+        {10, 1, kRoom, 10, {3}},
+        // Equipment that cannot go back refuses the release: nothing is lost.
+        {10, 0, kSwordStackFull, 10, {3}},
+        {10, 0, kNoFreeEntry, 10, {3}},
     };
     for (const Case& c : cases) {
+        Progress.m_Inventory = inventory;
+        if (c.fill == kSwordStackFull) Progress.AddItem(1, 5);
+        if (c.fill == kNoFreeEntry)
+            for (ItemSlot& entry : Progress.m_Inventory)
+                if (entry.m_nItem == 0) entry = ItemSlot(3, 1);
+        const auto before = InventoryEntries();
         FriendRecord unit = PartyRoster[0];
         unit.m_bNoRelease = c.noRelease;
         unit.m_bLeader = 1;
         PartyRoster[3] = unit;
+        const int attack = PartyRoster[3].m_Stats[2].m_nValue;
         Progress.m_nMoney = c.money;
         const int swordsBefore = Progress.CountItem(1);
         MenuCursor.Clear();
@@ -290,8 +311,11 @@ TEST_F(CampTest, ReleasePaysAndEmptiesTheSlot) {
         Frame(kDecide);
         EXPECT_EQ(Sounds(), c.sounds);
         EXPECT_EQ(Progress.m_nMoney, c.moneyAfter);
-        if (c.noRelease) {
+        if (c.sounds[0] == 3) {
             EXPECT_EQ(PartyRoster[3].m_nClass, 1);
+            EXPECT_EQ(PartyRoster[3].m_Equip[0].m_nItem, 1);
+            EXPECT_EQ(PartyRoster[3].m_Stats[2].m_nValue, attack);
+            EXPECT_EQ(InventoryEntries(), before);
             EXPECT_EQ(scene_->m_nSubStep, 2);
         } else {
             EXPECT_EQ(PartyRoster[3].m_nClass, 0);

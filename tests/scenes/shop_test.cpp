@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "camp_fixture.h"
+#include "data/database_tables.h"
 #include "data/progress_record.h"
 #include "foundation/worker_thread.h"
 #include "media/ui/cursor_stack.h"
@@ -144,6 +145,31 @@ TEST_F(ShopTest, RefusesEmptyGoodsEmptyEntriesAndFreeItems) {
     EXPECT_EQ(Sounds(), (std::vector<int>{3}));
     EXPECT_EQ(shop_.m_nState, Shop::kMainMenu);
     EXPECT_EQ(MenuCursor.Depth(), 1);
+}
+
+TEST_F(ShopTest, ANegativePriceTradesAsAFreeItem) {
+    ItemTable[3].m_nPrice = -100;
+    Progress.m_Inventory.assign(6, ItemSlot());
+    Progress.m_nMoney = 0;
+    Open(0);
+    Step(shop_, 0, kDown);
+    Step(shop_, kDecide);
+    Step(shop_, 0, kUp);
+    Sounds();
+    Step(shop_, kDecide);  // two of them, for nothing
+    EXPECT_EQ(Sounds(), (std::vector<int>{6}));
+    EXPECT_EQ(Progress.CountItem(3), 2);
+    EXPECT_EQ(Progress.m_nMoney, 0);
+
+    Step(shop_, kCancel);
+    Step(shop_, 0, kDown);
+    Step(shop_, kDecide);
+    ASSERT_EQ(shop_.m_nState, Shop::kSellList);
+    Sounds();
+    Step(shop_, kDecide);  // and it cannot be sold
+    EXPECT_EQ(Sounds(), (std::vector<int>{3}));
+    EXPECT_EQ(Progress.CountItem(3), 2);
+    EXPECT_EQ(Progress.m_nMoney, 0);
 }
 
 TEST_F(ShopTest, LeavingByCancelOnlyInTheCamp) {

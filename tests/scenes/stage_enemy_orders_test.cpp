@@ -2,9 +2,12 @@
 #include <utility>
 #include <vector>
 
+#include "data/ai_rule.h"
 #include "data/enemy_ai_order.h"
 #include "data/event_records.h"
 #include "stage_logic_fixture.h"
+#include "support/system_sounds.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -169,6 +172,146 @@ TEST_F(StageEnemyOrders, TargetScoresPickTheirAlly) {
         EXPECT_EQ(Dest(enemy), c.dest);
         scene.reset();
     }
+}
+
+TEST_F(StageEnemyOrders, MagicDamageScoresWithAUsableMagicRule) {
+    struct Case {
+        const char* what;
+        int sp;
+        CellPos dest;
+    } cases[] = {
+        // Magic 30 against resistance 0 leaves 30 - 20 HP; the others score -20.
+        {"affordable magic rule", 5, {3, 7}},
+        // Without one the order fails and the nearest ally is approached.
+        {"magic rule too dear", 2, {7, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        SkillTable[2].m_nEffect = kSkillMagicAttack;
+        SkillTable[2].m_nCost = 3;
+        Map(std::vector<std::string>(9, std::string(15, '.')));
+        EnemyRecord& enemy = Enemy(7, 7);
+        Stats(enemy, 20, 20, c.sp, 5);
+        enemy.m_Stats[4].m_nValue = 30;  // magic; its attack stays 0
+        AiRule rule;
+        rule.m_nKind = 1;
+        rule.m_nSkill = 2;
+        enemy.m_AiRules = {rule};
+        FriendRecord& up = Ally(7, 1);
+        FriendRecord& left = Ally(0, 7);
+        FriendRecord& right = Ally(14, 7);
+        up.m_Stats[5].m_nValue = 30;
+        left.m_Stats[5].m_nValue = 0;
+        right.m_Stats[5].m_nValue = 30;
+        enemy.m_Orders = {Order(0, 2, 0), Order(0, 0, 0)};
+        EXPECT_EQ(Choose(enemy), nullptr);
+        EXPECT_EQ(Dest(enemy), c.dest);
+        scene.reset();
+    }
+}
+
+TEST_F(StageEnemyOrders, OwnSideTargets) {
+    struct Case {
+        const char* what;
+        int target;
+        bool friends;
+        CellPos dest;
+    } cases[] = {
+        {"nearest friend", 5, true, {7, 3}},
+        // Alone, the unit is no candidate of its own: the next order runs.
+        {"nearest friend, none but itself", 5, false, {11, 7}},
+        {"itself", 7, true, {7, 7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        Map(std::vector<std::string>(9, std::string(15, '.')));
+        EnemyRecord& enemy = Enemy(7, 7);
+        if (c.friends) {
+            Enemy(7, 1);
+            Enemy(0, 7);
+        }
+        Ally(14, 7);
+        enemy.m_Orders = {Order(0, c.target, 0), Order(0, 0, 0)};
+        EXPECT_EQ(Choose(enemy), nullptr);
+        EXPECT_EQ(scene->m_nAiBehaviour, 0);
+        EXPECT_EQ(Dest(enemy), c.dest);
+        scene.reset();
+    }
+}
+
+TEST_F(StageEnemyOrders, AnAreaRangeOrderLooksOnlyNextToTheUnit) {
+    struct Case {
+        int range;
+        int chosen;  // index of the ally fought
+    } cases[] = {
+        {1, 0},  // within reach after moving: the weaker one two cells away
+        {2, 1},  // only the cells next to the unit
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.range);
+        SetUp();
+        Map(kOpenMap);
+        EnemyRecord& enemy = Enemy(5, 2);
+        FriendRecord& away = Ally(5, 0);
+        FriendRecord& next = Ally(6, 2);
+        Stats(away, 5, 20);
+        enemy.m_Orders = {Order(c.range, 3, 1)};
+        EXPECT_EQ(Choose(enemy), c.chosen == 0 ? &away : &next);
+        EXPECT_EQ(scene->m_nAiBehaviour, 1);
+        scene.reset();
+    }
+}
+
+TEST_F(StageEnemyOrders, BeyondARiverTheRouteOrTheTargetItselfLeads) {
+    // The river costs more than the walker's move. By the terrain rules the
+    // enemy heads for the cell on its side nearest the ally; with routes that
+    // ignore the reach it heads for the ally itself across the river.
+    const std::vector<std::string> river = {
+        ".....~....", ".....~....", ".....~....", ".....~....", ".....~....",
+    };
+    struct Case {
+        int ignoresReach;
+        CellPos dest;
+    } cases[] = {
+        {0, {2, 2}},
+        {1, {4, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ignoresReach);
+        SetUp();
+        SystemData.m_bRouteIgnoresReach = c.ignoresReach;
+        Map(river);
+        EnemyRecord& enemy = Enemy(0, 0);
+        Ally(9, 4);
+        enemy.m_Orders = {Order(0, 0, 0)};
+        EXPECT_EQ(Choose(enemy), nullptr);
+        EXPECT_EQ(Dest(enemy), c.dest);
+        scene.reset();
+    }
+}
+
+TEST_F(StageEnemyOrders, HealingItselfPlaysTheHealSound) {
+    TempFolder folder;
+    SystemSounds sounds(folder);
+    ASSERT_TRUE(sounds.Ready());
+    HealSkill();
+    Map({"....."});
+    EnemyRecord& enemy = Enemy(2, 0);
+    Stats(enemy, 5, 20, 10, 20);
+    enemy.m_Skills.CheckedVectorAt(1).m_nSkill = 1;
+    enemy.m_Orders = {Order(0, 7, 2, 1)};
+    UnitRecord* target = Choose(enemy);
+    ASSERT_EQ(target, &enemy);
+    EXPECT_EQ(scene->m_nAiBehaviour, 2);
+    EXPECT_EQ(scene->m_nAiSkillSlot, 1);
+    EXPECT_EQ(Dest(enemy), (CellPos{2, 0}));
+    SystemSounds::Played();
+    EXPECT_FALSE(scene->ApplyAiAction(&enemy, target));
+    EXPECT_EQ(SystemSounds::Played(), std::vector<int>{10});
+    EXPECT_EQ(enemy.m_Stats[0].m_nValue, 15);
+    EXPECT_EQ(enemy.m_Stats[1].m_nValue, 5);
 }
 
 TEST_F(StageEnemyOrders, HealOrders) {

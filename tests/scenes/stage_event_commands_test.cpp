@@ -1,8 +1,11 @@
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "foundation/worker_thread.h"
 #include "scenes/stage/stage_event_commands.h"
 #include "stage_event_fixture.h"
+#include "support/draw_recording.h"
 
 namespace {
 
@@ -152,6 +155,32 @@ TEST_F(StageEventCommands, EnemyGroupsAppearAndLeave) {
     EXPECT_EQ(stage_->m_EnemyGroupFlags.size(), 101u);
 }
 
+TEST_F(StageEventCommands, AGroupThatFindsNoFreeCellIsNotDeployed) {
+    EnemyRecord& hidden = Enemy(1);
+    for (UnitRecord*& cell : stage_->m_UnitGrid) cell = &Member(0);
+    Run(Act(4, {1, 1}));
+    EXPECT_EQ(hidden.m_bDeployed, 0);
+    EXPECT_FALSE(stage_->IsActiveOnMap(&hidden));
+    EXPECT_EQ(std::ranges::count(stage_->m_UnitGrid, &hidden), 0);
+}
+
+TEST_F(StageEventCommands, MovingAUnitLeavesAnotherOnItsOldCell) {
+    // Group 0 off: its unit on (5, 5) stays on the grid but no longer counts,
+    // so group 1 appearing there takes the cell; group 0 comes back.
+    EnemyRecord& first = Enemy(0);
+    EnemyRecord& second = Enemy(1);
+    second.m_nX = 5;
+    second.m_nY = 5;
+    Run(Act(4, {0, 0}));
+    Run(Act(4, {1, 1}));
+    ASSERT_EQ(stage_->m_UnitGrid[CellIndex(5, 5)], &second);
+    Run(Act(4, {0, 1}));
+    ASSERT_TRUE(stage_->IsActiveOnMap(&first));
+    EXPECT_TRUE(stage_->MoveUnit(&first, 5, 7, nullptr));
+    EXPECT_EQ(stage_->m_UnitGrid[CellIndex(5, 7)], &first);
+    EXPECT_EQ(stage_->m_UnitGrid[CellIndex(5, 5)], &second);
+}
+
 TEST_F(StageEventCommands, MapChips) {
     CurrentStage.m_Tiles[CellIndex(3, 4)] = 3;
     Run(Act(7, {2, 5, 1, 0}));  // the event's cell is land 3, not 5
@@ -250,6 +279,15 @@ TEST_F(StageEventCommands, IconMusicAndResults) {
 }
 
 TEST_F(StageEventCommands, MessageWaitsForDecide) {
+    {
+        // Over the map and its units, in font 0, at the message window's place.
+        testing_support::DrawRecording recording;
+        EXPECT_EQ(Run(Act(1, {}, {"hello\nworld"})), 0);
+        const std::vector<std::string> lines = recording.Lines();
+        ASSERT_GT(lines.size(), 1u);
+        EXPECT_EQ(lines.back(), "textwin font0 80,366 480x64 margin0 \"hello\nworld\"");
+        EXPECT_EQ(lines.front(), "fill 0,0 640x480 pal16");  // the map is redrawn first
+    }
     EXPECT_EQ(Run(Act(1, {}, {"hello"})), 0);
     ThreadRequest request;
     EXPECT_FALSE(thEvent.TakeRequest(request));

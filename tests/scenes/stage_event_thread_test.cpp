@@ -21,6 +21,15 @@ struct MusicSends {
     static inline intptr_t lParam = 99;
 };
 
+// The window procedure counts the sends of WM_PLAYBGM from now on.
+void CountMusicSends() {
+    MusicSends::count = 0;
+    platform::OpenWindowMailbox([](const platform::Message& msg) -> intptr_t {
+        if (msg.message == WM_PLAYBGM) ++MusicSends::count;
+        return 0;
+    });
+}
+
 TEST_F(StageEventThread, MessagesCloseOnFreshDecidePresses) {
     AddEvent(0, 0, kTimingTurnStart,
              {Act(1, {}, {"\x82\xa0\n2"}), Act(1, {}, {"second"}), Count(1)});
@@ -65,6 +74,42 @@ TEST_F(StageEventThread, TheGameThreadStartsTheStageMusicAsked) {
     EXPECT_EQ(MusicSends::lParam, 2);
     EXPECT_EQ(Progress.m_BgmNames[0], "bgm\\Stage.ogg");
     EXPECT_EQ(Progress.m_BgmNames[1], "bgm\\Battle.ogg");
+}
+
+TEST_F(StageEventThread, ARequestFromAPagesLastActionIsServedBeforeThePassReturns) {
+    CountMusicSends();
+    // Frames are not paced here, so the thread often ends before the game
+    // thread looks at the queue again. The name changes while the game thread
+    // serves the earlier requests.
+    constexpr int kPasses = 50;
+    for (int i = 0; i < kPasses; ++i) {
+        CurrentStage.m_Events.clear();
+        AddEvent(0, 0, kTimingTurnStart,
+                 {Act(9, {0}, {"bgm\\A.ogg"}), Act(9, {0}, {"bgm\\B.ogg"}),
+                  Act(9, {0}, {"bgm\\Stage.ogg"})});
+        EXPECT_EQ(stage_->RunEvents(nullptr, kTimingTurnStart), 0);
+    }
+    EXPECT_EQ(MusicSends::count, 3 * kPasses);
+    EXPECT_EQ(Progress.m_BgmNames[0], "bgm\\Stage.ogg");
+}
+
+TEST_F(StageEventThread, TheStageMusicNameChangesWhileTheGameThreadServesTheLastOne) {
+    CountMusicSends();
+    // Each frame starts late enough for the game thread to serve the request
+    // of the frame before while the next name is being written; the two
+    // threads meet only through the request queue (ThreadSanitizer checks it).
+    struct SlowFrames {
+        static void Poll() {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            EventScript::Poll();
+        }
+    };
+    g_FrameServices.PollInput = &SlowFrames::Poll;
+    AddEvent(0, 0, kTimingTurnStart,
+             {Act(9, {0}, {"bgm\\A.ogg"}), Act(9, {0}, {"bgm\\B.ogg"}),
+              Act(9, {0}, {"bgm\\C.ogg"})});
+    EXPECT_EQ(stage_->RunEvents(nullptr, kTimingTurnStart), 0);
+    EXPECT_EQ(MusicSends::count, 3);
 }
 
 TEST_F(StageEventThread, AQuitEndsThePassAndNoFurtherEventStarts) {

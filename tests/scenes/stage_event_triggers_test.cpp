@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -209,6 +210,68 @@ TEST_F(StageEventTriggers, TriggerPointsRunTheirTimings) {
     Member(1).m_pHeldEvent = &events[kTimingHolderBeforeBattle];
     EXPECT_EQ(stage_->RunEvents(&Member(1), kTimingHolderBeforeBattle), 0);
     EXPECT_EQ(Var(100 + kTimingHolderBeforeBattle), 1);
+}
+
+TEST_F(StageEventTriggers, StatesRunTheirTriggerPoints) {
+    // One event per timing that needs no holder; each adds 1 to variable
+    // 100 + its timing. The acting ally carries the event of the holder
+    // timings 15 and 16, the battle's enemy the one of 17 to 20.
+    for (int timing = 0; timing <= kTimingStageStart; ++timing)
+        if (timing < kTimingHolderActionEnd || timing > kTimingHolderAllyFell)
+            AddEvent(0, 0, timing, {Count(100 + timing)});
+    MapEvent& allyHeld = AddEvent(0, 0, kTimingHolderActionEnd, {Count(100 + 15)});
+    allyHeld.m_Pages.resize(2);
+    allyHeld.m_Pages[1].m_nTiming = kTimingHolderSpecialCommand;
+    allyHeld.m_Pages[1].m_Acts = {Count(100 + 16)};
+    AddEvent(0, 0, kTimingHolderBeforeBattle);
+    MapEvent& enemyHeld = CurrentStage.m_Events.back();
+    enemyHeld.m_Pages.resize(4);
+    for (int i = 0; i < 4; ++i) {
+        enemyHeld.m_Pages[static_cast<size_t>(i)].m_nTiming = kTimingHolderBeforeBattle + i;
+        enemyHeld.m_Pages[static_cast<size_t>(i)].m_Acts = {Count(100 + 17 + i)};
+    }
+    MapEvent* const allyEvent = &CurrentStage.m_Events[CurrentStage.m_Events.size() - 2];
+    MapEvent* const enemyEvent = &CurrentStage.m_Events.back();
+
+    struct Case {
+        const char* name;
+        int state;
+        int prevScene;
+        int battleAlly;  // party slot; slot 0 is the leader
+        int down;        // 0 nobody, 1 the enemy, 2 the ally
+        std::set<int> timings;
+    };
+    const Case cases[] = {
+        {"stage start", kStageFadeIn, kWorldMapScene, 0, 0, {21}},
+        {"special command", kStageAfterSpecialCommand, kBattleScene, 0, 0, {3, 16}},
+        {"before battle", kStageBeforeBattle, kBattleScene, 0, 0, {10, 17}},
+        {"after battle", kStageFadeIn, kBattleScene, 1, 0, {11, 18}},
+        {"after battle, enemy fell", kStageFadeIn, kBattleScene, 1, 1, {11, 18, 12, 19}},
+        {"after battle, ally fell", kStageFadeIn, kBattleScene, 1, 2, {11, 18, 13, 20}},
+        {"after battle, leader fell", kStageFadeIn, kBattleScene, 0, 2, {11, 18, 14, 13, 20}},
+    };
+    for (const Case& c : cases) {
+        std::fill(Progress.m_Variables.begin(), Progress.m_Variables.end(), 0);
+        FriendRecord& ally = Member(c.battleAlly);
+        EnemyRecord& enemy = Enemy(0);
+        Member(0).m_pHeldEvent = allyEvent;
+        enemy.m_pHeldEvent = enemyEvent;
+        ally.m_bDown = c.down == 2 ? 1 : 0;
+        enemy.m_bDown = c.down == 1 ? 1 : 0;
+        stage_->m_bAllyPhase = 1;
+        stage_->m_pActingUnit = &Member(0);
+        stage_->m_pBattleAlly = &ally;
+        stage_->m_pBattleEnemy = &enemy;
+        SceneMgr.m_nPrevScene = c.prevScene;
+        stage_->Enter(c.state);
+        EXPECT_GT(stage_->RunUntilChange(100), 0) << c.name;
+        std::set<int> ran;
+        for (int timing = 0; timing <= kTimingStageStart; ++timing)
+            if (Var(100 + timing) != 0) ran.insert(timing);
+        EXPECT_EQ(ran, c.timings) << c.name;
+        ally.m_bDown = 0;
+        enemy.m_bDown = 0;
+    }
 }
 
 TEST_F(StageEventTriggers, AnEventEndingTheStageStopsTheTriggerPoint) {

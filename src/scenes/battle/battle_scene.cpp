@@ -115,6 +115,7 @@ void BattleScene::Begin(const BattleStageLink& stage) {
     if (land.m_nEffect == 1) m_nTurnLimit = PercentOf(m_nTurnLimit, land.m_nEffectValue);
 
     m_nCurrentTurn = 0;
+    m_bAttackerActedLast = 0;
     BuildTimeline(0);
     MenuCursor.Clear();
 }

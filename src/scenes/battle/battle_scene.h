@@ -146,6 +146,8 @@ public:
     int32_t m_nCurrentTurn = 0;
     int32_t m_nTurnLimit = 0;
     int32_t m_bSideAActs = 0;
+    // Whether the attacker took the last action; cleared when a battle begins.
+    int32_t m_bAttackerActedLast = 0;
     int32_t m_nTerrain = 0;
     int32_t m_nActionType = 0;
     int32_t m_bQuickCommand = 0;
@@ -218,7 +220,5 @@ private:
     void DrawEffectFrame(int pattern);
 };
 
-// Whether the attacker acted last; kept for the whole run of the program.
-void ResetBattleTurnOrder();
 // The battle's creator in the scene table.
 void RegisterBattleScene();

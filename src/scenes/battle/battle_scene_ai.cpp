@@ -57,6 +57,9 @@ bool BattleScene::ChooseBattleAiRule(BattleUnit& unit, BattleUnit& other, bool q
             continue;
         if (!AiConditionsHold(unit, rule.m_Conditions, other)) continue;
         if (rule.m_nKind == kRuleSkill || rule.m_nKind == kRuleQuick) {
+            // A rule naming a skill the table does not hold never holds.
+            if (rule.m_nSkill < 0 || static_cast<size_t>(rule.m_nSkill) >= SkillTable.size())
+                continue;
             if (!CanUseSkill(unit, SkillSlot(rule.m_nSkill), rule.m_nKind == kRuleQuick)) continue;
         }
         candidates.push_back(&rule);
@@ -64,16 +67,18 @@ bool BattleScene::ChooseBattleAiRule(BattleUnit& unit, BattleUnit& other, bool q
     }
     std::erase_if(candidates, [best](const AiRule* rule) { return rule->m_nPriority != best; });
 
+    // W counts every weight, negative ones included; the draw falls back to an
+    // attack when nothing is left to draw.
     int64_t total = 0;
-    for (const AiRule* rule : candidates)
-        if (rule->m_nWeight > 0) total += rule->m_nWeight;
+    for (const AiRule* rule : candidates) total += rule->m_nWeight;
     if (candidates.empty() || total <= 0) return false;
 
-    // Each candidate holds as many consecutive slots as its weight.
+    // The W slots go to the candidates in order, as many consecutive ones as
+    // each weight (none below 1); slots past W are not handed out.
     int64_t slot = Rand() % total;
     const AiRule* chosen = nullptr;
     for (const AiRule* rule : candidates) {
-        if (rule->m_nWeight <= 0) continue;
+        if (rule->m_nWeight < 1) continue;
         if (slot < rule->m_nWeight) {
             chosen = rule;
             break;

@@ -8,9 +8,6 @@
 
 namespace {
 
-// Whether the attacker took the last action; the game keeps it from battle to battle.
-int g_bAttackerActedLast = 0;
-
 // The gauge after one turn's gain; a negative sum gives 0.
 int AddGauge(int gauge, int gain) {
     const int64_t sum = int64_t{gauge} + gain;
@@ -31,21 +28,17 @@ void TakeAction(BattleUnit& unit, int currentTurn) {
 
 }  // namespace
 
-void ResetBattleTurnOrder() {
-    g_bAttackerActedLast = 0;
-}
-
 int BattleScene::PickActorByGauge() {
     BattleUnit* actor = nullptr;
     if (m_pAttacker->m_nGauge >= 1000) {
         TakeAction(*m_pAttacker, m_nCurrentTurn);
-        g_bAttackerActedLast = 1;
+        m_bAttackerActedLast = 1;
         actor = m_pAttacker;
-    } else if (m_pDefender->m_nGauge >= 1000 && g_bAttackerActedLast == 0) {
+    } else if (m_pDefender->m_nGauge >= 1000 && m_bAttackerActedLast == 0) {
         TakeAction(*m_pDefender, m_nCurrentTurn);
         actor = m_pDefender;
     } else {
-        g_bAttackerActedLast = 0;
+        m_bAttackerActedLast = 0;
         return 0;
     }
     if (actor->m_bEnemy == 0) {

@@ -382,7 +382,10 @@ bool StageScene::MoveUnit(UnitRecord* unit, int x, int y, CheckedVector<int32_t>
     if (grid && grid->CheckedVectorAt(c) < 1) return false;
     UnitRecord* occupant = m_UnitGrid.CheckedVectorAt(c);
     if (occupant && occupant != unit) return false;
-    m_UnitGrid.CheckedVectorAt(CellIndex(unit->m_nX, unit->m_nY)) = nullptr;
+    // The old cell is cleared only when it still holds this unit: another unit
+    // may have been placed there while this one's group was off.
+    UnitRecord*& old = m_UnitGrid.CheckedVectorAt(CellIndex(unit->m_nX, unit->m_nY));
+    if (old == unit) old = nullptr;
     PutUnitOnCell(unit, x, y);
     return true;
 }

@@ -1,5 +1,6 @@
 // Event commands that steer the page: nothing, the message window, the wait,
 // the music change, and the stage clear and game over results.
+#include "data/progress_record.h"
 #include "foundation/worker_thread.h"
 #include "media/draw/dd_context.h"
 #include "media/text/font.h"
@@ -54,7 +55,7 @@ int32_t StageScene::CmdWait() {
 
 int32_t StageScene::CmdBgm() {
     ExecChangeBgm(*m_pAct);
-    if (ActParam(*m_pAct, 0) == 0) thEvent.Post(kEventRequestStageMusic, 0, 0);
+    if (ActParam(*m_pAct, 0) == 0) PostStageMusicRequest(Progress.m_BgmNames[0]);
     return 1;
 }
 

@@ -67,8 +67,8 @@ int32_t StageScene::CmdEnemyGroup() {
             continue;
         if (!OnMap(enemy->m_nX, enemy->m_nY)) continue;
         if (flag != 0) {
-            enemy->m_bDeployed = 1;
-            PlaceUnitNear(enemy, enemy->m_nX, enemy->m_nY);
+            // A unit that finds no free cell stays off the map.
+            enemy->m_bDeployed = PlaceUnitNear(enemy, enemy->m_nX, enemy->m_nY) ? 1 : 0;
         } else {
             enemy->m_bDeployed = 0;
             RemoveUnitFromGrid(enemy);

@@ -3,6 +3,7 @@
 #include "scenes/stage/stage_event_thread.h"
 
 #include <exception>
+#include <mutex>
 #include <string>
 
 #include "foundation/error_log.h"
@@ -20,6 +21,9 @@ namespace {
 
 constexpr uint16_t kEventLatchMask = 3;  // decide and cancel
 
+std::mutex g_StageMusicLock;
+std::string g_StageMusicName;
+
 bool AppIsActive() {
     return !g_FrameServices.AppActive || g_FrameServices.AppActive();
 }
@@ -36,6 +40,19 @@ void UpdateEventInput() {
 }
 
 }  // namespace
+
+void PostStageMusicRequest(const std::string& name) {
+    {
+        std::lock_guard lock(g_StageMusicLock);
+        g_StageMusicName = name;
+    }
+    thEvent.Post(kEventRequestStageMusic, 0, 0);
+}
+
+std::string TakeStageMusicName() {
+    std::lock_guard lock(g_StageMusicLock);
+    return g_StageMusicName;
+}
 
 int StageScene::EventThread() {
     int index = 0;

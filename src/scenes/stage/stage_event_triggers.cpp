@@ -42,7 +42,7 @@ bool IsBattleHolderTiming(int timing) {
 void ServeRequest(const ThreadRequest& request) {
     switch (request.nKind) {
         case kEventRequestStageMusic:
-            PlaySceneMusic(0, 2, Progress.m_BgmNames[0]);
+            PlaySceneMusic(0, 2, TakeStageMusicName());
             break;
         case kEventRequestSound:
             PlaySystemSound(request.nValue);
@@ -50,6 +50,11 @@ void ServeRequest(const ThreadRequest& request) {
         default:
             break;  // no other kind is produced
     }
+}
+
+void ServeQueuedRequests() {
+    ThreadRequest request;
+    while (thEvent.TakeRequest(request)) ServeRequest(request);
 }
 
 // A caption row holds 31 bytes and its end; a longer label is cut before a
@@ -121,11 +126,12 @@ int32_t StageScene::RunEvents(UnitRecord* unit, int timing) {
 
         if (thEvent.Start([this] { RunEventThreadOf(this); })) {
             while (!thEvent.HasEnded()) {
-                ThreadRequest request;
-                while (thEvent.TakeRequest(request)) ServeRequest(request);
+                ServeQueuedRequests();
                 thGame.CheckHold();
                 platform::Sleep(1);
             }
+            // What the thread queued in its last frame is served too.
+            ServeQueuedRequests();
             thEvent.ReleaseHandle();
         }
         // A thread that could not be created counts the page as run.
