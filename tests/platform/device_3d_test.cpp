@@ -93,6 +93,42 @@ TEST_F(Device3DTest, StageOperationsAndUntexturedFills) {
     EXPECT_EQ(Back(2, 0), 0xFF00FF00u);
 }
 
+// Corners far outside the target (beyond any guard band) are clipped, not
+// the quad dropped: an axis-aligned rectangle and a slanted quad drawn as
+// two triangles both cover every pixel of the 8 x 4 target.
+TEST_F(Device3DTest, QuadsWithFarCornersAreClipped) {
+    TextureStage fill;
+    fill.colorOp = TextureOp::kSelectArg2;
+    fill.colorArg2 = TextureArg::kTFactor;
+    fill.alphaOp = TextureOp::kSelectArg2;
+    fill.alphaArg2 = TextureArg::kTFactor;
+    device->SetTextureStage(fill);
+    device->SetTexture(nullptr);
+    ASSERT_EQ(device->BeginScene(), kGfxOk);
+    const float far = 3e7f, farther = 1e30f;
+    struct Case {
+        const char* name;
+        Vertex3D q[4];
+    } cases[] = {
+        {"rect", {{-far, -far}, {-far, far}, {far, -far}, {far, far}}},
+        {"slanted", {{-0.5f, -0.5f}, {-0.5f, 3.5f}, {far, -0.5f}, {far + 1e6f, 3.5f}}},
+        {"very far", {{-farther, -0.5f}, {-farther, 3.5f}, {farther, -0.5f}, {farther, 3.5f}}},
+    };
+    uint32_t colour = 0xFF000010;
+    for (Case& c : cases) {
+        device->Clear(nullptr, 0, 0xFF0000FF);
+        device->SetTextureFactor(++colour);
+        ASSERT_EQ(device->DrawQuad(c.q), kGfxOk) << c.name;
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 8; ++x) ASSERT_EQ(Back(x, y), colour) << c.name << " " << x << "," << y;
+    }
+    // Off the target entirely: nothing drawn.
+    device->Clear(nullptr, 0, 0xFF0000FF);
+    Vertex3D beyond[4] = {{far, far}, {far, farther}, {farther, far}, {farther, farther}};
+    ASSERT_EQ(device->DrawQuad(beyond), kGfxOk);
+    EXPECT_EQ(Back(7, 3), 0xFF0000FFu);
+}
+
 TEST_F(Device3DTest, ResourceRulesAndReset) {
     std::shared_ptr<Texture3D> rt, sys;
     EXPECT_EQ(device->CreateTexture(4, 4, kUsageRenderTarget, PixelFormat::kA8R8G8B8,
