@@ -153,6 +153,7 @@ protected:
         SceneMgr.DeleteAll();
         SceneMgr.m_nScene = SceneMgr.m_nNextScene = SceneMgr.m_nPrevScene = 0;
         SceneMgr.m_bKeepScenes = 0;
+        SceneMgr.m_bCreateFailed = 0;
     }
     // Runs one frame and returns what it logged.
     std::vector<std::string> Frame() {
@@ -285,15 +286,20 @@ TEST_F(SceneManagerTest, ThrownTextInCreationClosesAndTheFrameGoesOn) {
     EXPECT_TRUE(boxes_.empty());
 }
 
-TEST_F(SceneManagerTest, FailedCreationShowsLackOfMemoryAndRetries) {
+TEST_F(SceneManagerTest, FailedCreationShowsLackOfMemoryOnceAndCloses) {
     RegisterSceneCreator(kTitleScene, &CreateNothing);
     EXPECT_EQ(Frame(), (Log{"wait 60", "mark", "restore", "poll", "count", "present 60"}));
     EXPECT_TRUE(WindowCloseWasPosted());
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0], SjisLiteral("メモリが不足しています！"));
 
+    // The frames left before the window thread ends the program neither show
+    // the box again nor make any scene.
     RegisterSceneCreator(kTitleScene, &CreateStub<kTitleScene>);
-    EXPECT_EQ(Frame()[4], "create 0");
+    for (int frame = 0; frame < 3; ++frame)
+        EXPECT_EQ(Frame(), (Log{"wait 60", "mark", "restore", "poll", "count", "present 60"}));
+    EXPECT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(SceneMgr.m_pTitle, nullptr);
 }
 
 TEST_F(SceneManagerTest, ScenesLatchTheirButtonsOncePerPress) {
