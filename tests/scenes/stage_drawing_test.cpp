@@ -124,6 +124,36 @@ TEST_F(StageDrawingTest, MapCursorShowsUnitChipsPanelAndTerrainInformation) {
     }
 }
 
+// The skill lists that show a unit's skills "as in the map view" draw the
+// placement area under the units; the one of the ally turn's cursor does not.
+TEST_F(StageDrawingTest, SkillListsOverTheMapShowThePlacementAreaAsTheMapViewDoes) {
+    Member(1).m_Skills.assign({SkillSlot(1)});
+    const struct {
+        StageState state;
+        int sub;
+        bool area;
+    } cases[] = {
+        {kStageViewMap, 2, true},       {kStageShowConditions, 2, true},
+        {kStageShowConditionsFromMap, 2, true}, {kStageUseSkillOnMap, 1, true},
+        {kStageAllyTurnCursor, 2, false},
+    };
+    // Cell (4, 1) of the area is empty: its overlay is the only drawing there.
+    auto overlayAt = [](const Lines& lines) {
+        return std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.rfind("blt bank6 ", 0) == 0 &&
+                   l.find(",64 32x32 at 352,224 key1") != std::string::npos;
+        });
+    };
+    for (const auto& c : cases) {
+        MenuCursor.Clear();
+        MenuCursor.Push(0);
+        stage_->m_pActingUnit = &Member(1);
+        stage_->Enter(c.state, c.sub);
+        EXPECT_EQ(overlayAt(Frame()), c.area) << c.state;
+        EXPECT_EQ(stage_->m_nState, c.state);
+    }
+}
+
 TEST_F(StageDrawingTest, InventoryListsAndHelpLines) {
     ItemTable[1].m_strHelp = SjisLiteral("きずぐすり");
     Progress.m_Inventory.assign({ItemSlot(1, 3), ItemSlot(2, 1)});
