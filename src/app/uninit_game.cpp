@@ -1,6 +1,7 @@
 #include "app/uninit_game.h"
 
 #include "app/frame_globals.h"
+#include "app/input_startup.h"
 #include "foundation/report_log.h"
 #include "media/draw/dd_context.h"
 #include "media/draw/dd_init.h"
@@ -14,6 +15,7 @@ void UnInitGame() {
     // How many characters the first font's glyph cache collected during the run.
     if ((lpDTCon || lpDDCon) && Fonts[0].m_lpFastFont_FullAdd)
         ReportPrintf("Font16 : %d", Fonts[0].m_lpFastFont_FullAdd->m_nUsed);
+    StopInputDevices();
     DS_Release();
     Bgm.Release();
     SceneMgr.DeleteAll();
