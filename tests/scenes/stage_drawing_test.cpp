@@ -154,6 +154,41 @@ TEST_F(StageDrawingTest, SkillListsOverTheMapShowThePlacementAreaAsTheMapViewDoe
     }
 }
 
+// An event icon shows its first picture for 30 frames and its second for
+// 30 (at 60 frames per second; the same wall time at 30), from the column
+// pair of its graphic; an event with no page whose conditions hold shows none.
+TEST_F(StageDrawingTest, EventIconsBlinkEveryHalfSecondAtAnyFrameRate) {
+    MapEvent shown, hidden;
+    shown.m_nX = 3;  // on screen at (320, 192)
+    shown.m_nY = 0;
+    shown.m_Pages.resize(1);
+    shown.m_Pages[0].m_nGraphic = 16;  // column pair 1, row 1
+    hidden.m_nX = 4;
+    hidden.m_nY = 0;
+    hidden.m_Pages.resize(1);
+    hidden.m_Pages[0].m_nTurn = 5;  // not this turn
+    CurrentStage.m_Events.assign({shown, hidden});
+    for (int rate : {60, 30}) {
+        SCOPED_TRACE(rate);
+        SceneMgr.SetFrameRate(rate);
+        ResetStageBlinkCounters();
+        const int half = rate / 2;
+        for (int frame = 1; frame <= 2 * half + 1; ++frame) {
+            testing_support::DrawRecording recording;
+            stage_->RedrawMap();
+            const Lines lines = recording.Lines();
+            const bool second = frame > half && frame <= 2 * half;
+            const std::string icon = std::string("blt bank15 ") + (second ? "96" : "64") +
+                                     ",32 32x32 at 320,192 key1";
+            EXPECT_NE(std::find(lines.begin(), lines.end(), icon), lines.end()) << frame;
+            EXPECT_FALSE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+                return l.rfind("blt bank15 ", 0) == 0 && l.find("at 352,192") != std::string::npos;
+            })) << frame;
+        }
+    }
+    CurrentStage.m_Events.clear();
+}
+
 TEST_F(StageDrawingTest, InventoryListsAndHelpLines) {
     ItemTable[1].m_strHelp = SjisLiteral("きずぐすり");
     Progress.m_Inventory.assign({ItemSlot(1, 3), ItemSlot(2, 1)});
