@@ -36,6 +36,15 @@ protected:
                          {r, b, 0, 1, color, uR, vB}};
         ASSERT_EQ(device->DrawQuad(q), kGfxOk);
     }
+    // Quads take the texture factor's colour and alpha, as the drawing layer's fills do.
+    void UseTextureFactorFill() {
+        TextureStage fill;
+        fill.colorOp = TextureOp::kSelectArg2;
+        fill.colorArg2 = TextureArg::kTFactor;
+        fill.alphaOp = TextureOp::kSelectArg2;
+        fill.alphaArg2 = TextureArg::kTFactor;
+        device->SetTextureStage(fill);
+    }
     uint32_t Back(int x, int y) {
         return device->GetBackBuffer()->Pixels().PixelAt(x, y) | 0xFF000000u;
     }
@@ -77,12 +86,7 @@ TEST_F(Device3DTest, StageOperationsAndUntexturedFills) {
     device->SetTexture(t);
     ASSERT_EQ(device->BeginScene(), kGfxOk);
     Blit(0, 0, 1, 1, *t, 0, 0, 1, 1, 0xFF808080);  // modulate by the diffuse colour
-    TextureStage fill;
-    fill.colorOp = TextureOp::kSelectArg2;
-    fill.colorArg2 = TextureArg::kTFactor;
-    fill.alphaOp = TextureOp::kSelectArg2;
-    fill.alphaArg2 = TextureArg::kTFactor;
-    device->SetTextureStage(fill);
+    UseTextureFactorFill();
     device->SetTextureFactor(0xFF00FF00);
     device->SetTexture(nullptr);
     Blit(1, 0, 2, 1, *t, 0, 0, 1, 1);
@@ -97,12 +101,7 @@ TEST_F(Device3DTest, StageOperationsAndUntexturedFills) {
 // the quad dropped: an axis-aligned rectangle and a slanted quad drawn as
 // two triangles both cover every pixel of the 8 x 4 target.
 TEST_F(Device3DTest, QuadsWithFarCornersAreClipped) {
-    TextureStage fill;
-    fill.colorOp = TextureOp::kSelectArg2;
-    fill.colorArg2 = TextureArg::kTFactor;
-    fill.alphaOp = TextureOp::kSelectArg2;
-    fill.alphaArg2 = TextureArg::kTFactor;
-    device->SetTextureStage(fill);
+    UseTextureFactorFill();
     device->SetTexture(nullptr);
     ASSERT_EQ(device->BeginScene(), kGfxOk);
     const float far = 3e7f, farther = 1e30f;

@@ -11,6 +11,7 @@
 #include "platform/message_box.h"
 #include "platform/window_mailbox.h"
 #include "scenes/framework/frame_services.h"
+#include "window_close.h"
 
 namespace {
 
@@ -104,14 +105,6 @@ FrameServices RecordingServices() {
     services.DrawFrameRate = [](int fps) { Note("fps " + std::to_string(fps)); };
     services.PresentFrame = [](int rate) { Note("present " + std::to_string(rate)); };
     return services;
-}
-
-bool WindowCloseWasPosted() {
-    platform::Message msg;
-    bool closed = false;
-    while (platform::PeekWindowMessage(msg, true))
-        if (msg.message == platform::WM_CLOSE) closed = true;
-    return closed;
 }
 
 class SceneManagerTest : public ::testing::Test {
@@ -246,20 +239,20 @@ TEST_F(SceneManagerTest, ThrownTextInInitIsLoggedAndTheSceneStarts) {
     StubScene::s_ThrowInInit = true;
     EXPECT_EQ(Frame(), (Log{"wait 60", "mark", "restore", "poll", "create 0", "init 0", "fadein 0",
                             "count", "present 60"}));
-    EXPECT_TRUE(WindowCloseWasPosted());
+    EXPECT_TRUE(TakeWindowClosePost());
 }
 
 TEST_F(SceneManagerTest, ThrownTextInCreationClosesAndTheFrameGoesOn) {
     RegisterSceneCreator(kTitleScene, &CreateThrowing);
     EXPECT_EQ(Frame(), (Log{"wait 60", "mark", "restore", "poll", "count", "present 60"}));
-    EXPECT_TRUE(WindowCloseWasPosted());
+    EXPECT_TRUE(TakeWindowClosePost());
     EXPECT_TRUE(boxes_.empty());
 }
 
 TEST_F(SceneManagerTest, FailedCreationShowsLackOfMemoryOnceAndCloses) {
     RegisterSceneCreator(kTitleScene, &CreateNothing);
     EXPECT_EQ(Frame(), (Log{"wait 60", "mark", "restore", "poll", "count", "present 60"}));
-    EXPECT_TRUE(WindowCloseWasPosted());
+    EXPECT_TRUE(TakeWindowClosePost());
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0], SjisLiteral("メモリが不足しています！"));
 

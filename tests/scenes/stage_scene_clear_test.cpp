@@ -1,20 +1,11 @@
 #include "stage_fixture.h"
+#include "window_close.h"
 
 #include "data/world_map_record.h"
-#include "platform/window_mailbox.h"
 
 namespace {
 
 using StageClearTest = StageFixture;
-
-// Takes every waiting post to the main window; true when one was WM_CLOSE.
-bool WindowClosePosted() {
-    platform::Message msg;
-    bool closed = false;
-    while (platform::PeekWindowMessage(msg, true))
-        if (msg.message == platform::WM_CLOSE) closed = true;
-    return closed;
-}
 
 TEST_F(StageClearTest, RewardBannerAndReturnToTheWorldMap) {
     struct Case {
@@ -64,18 +55,18 @@ TEST_F(StageClearTest, DecideSkipsTheBannerAndTheEndingDecidesWhatFollows) {
         Progress.m_ClearedFlags[2] = 1;
         const int round = Progress.m_nRound;
         auto stage = MakeStage();
-        WindowClosePosted();  // the pictures are missing here: that close is not the clear's
+        TakeWindowClosePost();  // the pictures are missing here: that close is not the clear's
         stage->Enter(kStageClear);
         stage->Run();
         stage->Run(kButtonDecide);
         EXPECT_EQ(stage->m_nSubStep, 2);
-        EXPECT_FALSE(WindowClosePosted());
+        EXPECT_FALSE(TakeWindowClosePost());
         stage->Run(kButtonDecide);
         EXPECT_EQ(stage->m_nState, kStageFadeOut);
         EXPECT_EQ(SceneMgr.m_nNextScene, kWorldMapScene);
         EXPECT_EQ(Progress.m_ClearedFlags[2], c.newRound ? 0 : 1);
         EXPECT_EQ(Progress.m_nRound != round, c.newRound);
-        EXPECT_EQ(WindowClosePosted(), c.closes);
+        EXPECT_EQ(TakeWindowClosePost(), c.closes);
         Progress.m_pStageEntryRef = nullptr;
     }
 }
@@ -94,15 +85,15 @@ TEST_F(StageClearTest, GameOverBannerTakesTheSameWallTimeAtAnyRate) {
 // After the game-over banner, decide closes the program; until then it waits.
 TEST_F(StageClearTest, GameOverClosesTheProgramOnDecide) {
     auto stage = MakeStage();
-    WindowClosePosted();  // the pictures are missing here: that close is not the game over's
+    TakeWindowClosePost();  // the pictures are missing here: that close is not the game over's
     stage->Enter(kStageGameOver);
     stage->Run();
     stage->Run(kButtonDecide);  // skips the banner
     ASSERT_EQ(stage->m_nSubStep, 2);
     for (int frame = 0; frame < 5; ++frame) stage->Run();
-    EXPECT_FALSE(WindowClosePosted());
+    EXPECT_FALSE(TakeWindowClosePost());
     stage->Run(kButtonDecide);
-    EXPECT_TRUE(WindowClosePosted());
+    EXPECT_TRUE(TakeWindowClosePost());
     EXPECT_EQ(stage->m_nState, kStageGameOver);
 }
 
