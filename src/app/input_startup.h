@@ -5,5 +5,6 @@
 // later arrive through the window's events), and the key configuration from
 // "user_data\CustomKey.dat" (the defaults when it cannot be read).
 void StartInputDevices();
-// Window thread, at shut-down: closes every open pad.
+// Window thread, at shut-down (after the game thread has stopped): closes
+// every open pad and the joystick subsystem.
 void StopInputDevices();

@@ -1,7 +1,6 @@
 #include "app/uninit_game.h"
 
 #include "app/frame_globals.h"
-#include "app/input_startup.h"
 #include "foundation/report_log.h"
 #include "media/draw/dd_context.h"
 #include "media/draw/dd_init.h"
@@ -15,7 +14,6 @@ void UnInitGame() {
     // How many characters the first font's glyph cache collected during the run.
     if ((lpDTCon || lpDDCon) && Fonts[0].m_lpFastFont_FullAdd)
         ReportPrintf("Font16 : %d", Fonts[0].m_lpFastFont_FullAdd->m_nUsed);
-    StopInputDevices();
     DS_Release();
     Bgm.Release();
     SceneMgr.DeleteAll();
