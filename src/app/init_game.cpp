@@ -9,6 +9,7 @@
 #include "app/display_info_source.h"
 #include "app/frame_globals.h"
 #include "app/frame_presenter.h"
+#include "app/input_startup.h"
 #include "app/startup_dialog.h"
 #include "data/boot_record.h"
 #include "data/database_tables.h"
@@ -34,7 +35,6 @@
 #include "media/draw/dd_surface.h"
 #include "media/draw/image_file_table.h"
 #include "media/input/input_state.h"
-#include "media/input/key_config.h"
 #include "media/sound/bgm_manager.h"
 #include "media/sound/ds_sound.h"
 #include "media/sound/sound_effect_table.h"
@@ -285,9 +285,7 @@ bool InitGame(int nShowCmd) {
 
     if (IniConfig[kIniBgm] != 0) Bgm.Init(2, &BgmOggNames, &BgmMidiNames, 4);
 
-    for (InputState& input : InputStates) input.InitJoyButtons();
-    if (!LoadKeyConfig("user_data\\CustomKey.dat", KeyConfig)) SetDefaultKeyConfig(KeyConfig);
-    SetAsideUnusableKeyConfig(KeyConfig);
+    StartInputDevices();
 
     if (!LoadDatabaseTables()) return false;
     if (!LoadRecord(WorldMapData, kWorldMapFile)) return false;

@@ -8,6 +8,7 @@
 #include "app/game_thread.h"
 #include "app/game_window.h"
 #include "app/init_game.h"
+#include "app/input_startup.h"
 #include "app/run_options.h"
 #include "app/scene_registration.h"
 #include "app/test_play.h"
@@ -143,6 +144,9 @@ int WinMain(int nShowCmd) {
     thGame.Exit();
     WriteCapture(*window);
     UnInitGame();
+    // The pads belong to the window thread, which pumps their events; the
+    // game thread's own shut-down leaves them alone.
+    StopInputDevices();
     platform::CloseWindowMailbox();
     g_pDisplayWindow = nullptr;
     hMainWnd = 0;

@@ -92,7 +92,8 @@ TEST_F(WholeProgramTest, MissingOrEmptyDatabaseFileStopsTheStartWithItsMessage) 
         const char* file;
         bool emptyTable;
     };
-    for (const Case c : {Case{"System.dat", false}, Case{"Friend.dat", true}}) {
+    for (const Case c : {Case{"System.dat", false}, Case{"Friend.dat", true},
+                         Case{"WorldMap.dat", false}, Case{"StartEvent.dat", false}}) {
         SCOPED_TRACE(c.file);
         const auto path = game.path() / "data" / "database" / c.file;
         if (c.emptyTable) {

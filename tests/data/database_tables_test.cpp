@@ -24,13 +24,15 @@ protected:
         FriendTable[0].m_nClass = 2;
         // Ids that the loader replaces by positions.
         LandTable[1].m_nId = 9;
-        folder_.WriteFile(DataFilePaths[kSystemFile],
+        // Written under the names a game folder holds, so the loader's own
+        // paths must name these files.
+        folder_.WriteFile("data\\database\\System.dat",
                           FileBytes(442, [&](DataFile& f) { SystemData.Save(f); }));
-        folder_.WriteFile(DataFilePaths[kLandFile], TableFile(LandTable));
-        folder_.WriteFile(DataFilePaths[kSkillFile], TableFile(SkillTable));
-        folder_.WriteFile(DataFilePaths[kItemFile], TableFile(ItemTable));
-        folder_.WriteFile(DataFilePaths[kClassFile], TableFile(ClassTable));
-        folder_.WriteFile(DataFilePaths[kFriendFile], TableFile(FriendTable));
+        folder_.WriteFile("data\\database\\Land.dat", TableFile(LandTable));
+        folder_.WriteFile("data\\database\\Skill.dat", TableFile(SkillTable));
+        folder_.WriteFile("data\\database\\Item.dat", TableFile(ItemTable));
+        folder_.WriteFile("data\\database\\Class.dat", TableFile(ClassTable));
+        folder_.WriteFile("data\\database\\Friend.dat", TableFile(FriendTable));
         ResetDatabase();
         platform::SetMessageBoxLog([this](const std::string& caption, const std::string& text) {
             EXPECT_EQ(caption, SjisLiteral("エラー"));

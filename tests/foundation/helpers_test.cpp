@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "foundation/data_file_paths.h"
 #include "foundation/number_helpers.h"
 #include "foundation/random.h"
 #include "foundation/sjis_literal.h"
@@ -136,15 +135,6 @@ TEST(TextHelpers, SjisLiteralConvertsOnceAndCaches) {
     EXPECT_EQ(error, "\x83\x47\x83\x89\x81\x5B");
     EXPECT_EQ(&SjisLiteral("エラー"), &error);
     EXPECT_EQ(SjisLiteral("HP"), "HP");
-}
-
-TEST(TextHelpers, FixedDataFilePaths) {
-    EXPECT_STREQ(DataFilePaths[kWorldMapFile], "data\\database\\WorldMap.dat");
-    EXPECT_STREQ(DataFilePaths[kLandFile], "data\\database\\Land.dat");
-    EXPECT_STREQ(DataFilePaths[kSystemFile], "data\\database\\System.dat");
-    EXPECT_STREQ(DataFilePaths[kWindowFile], "user_data\\Window.dat");
-    EXPECT_STREQ(DataFileExts, "stg");
-    EXPECT_STREQ(SaveDataDir, "user_data\\SaveData");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "media/sound/bgm_manager.h"
 #include "sound_test_env.h"
 
@@ -136,11 +138,30 @@ TEST_F(BgmTest, FailureLeavesSilenceAndUninitialisedDoesNothing) {
     EXPECT_EQ(bgm_.Playing(0), 0);
     EXPECT_EQ(bgm_.Vox().PlayingChannel(), -1);
     EXPECT_FALSE(bgm_.Vox().Player(0)->IsPlaying());
-    bgm_.SetFile(2, "..\\..\\outside.ogg");  // never leaves the game folder
-    EXPECT_EQ(bgm_.Play(0, 2, 0, 0), 0);
     bgm_.Release();
     bgm_.Release();
     EXPECT_EQ(bgm_.Play(0, 2, 0, 0), 1);
+}
+
+// A music file named past the game folder is not played even where such a
+// file exists; the same file inside the folder plays.
+TEST_F(BgmTest, MusicNamedOutsideTheGameFolderIsNotPlayed) {
+    const std::filesystem::path game = folder_.Path() / "game";
+    std::filesystem::create_directories(game / "bgm");
+    platform::SetGameFolder(game);
+    folder_.Write("outside.ogg", ogg_);
+    folder_.Write("game/bgm/inside.ogg", ogg_);
+    Init();
+    for (const char* name : {"..\\outside.ogg", "bgm\\..\\..\\outside.ogg", "../outside.ogg"}) {
+        ASSERT_EQ(bgm_.SetFile(2, name), 1) << name;
+        EXPECT_EQ(bgm_.Play(0, 2, 0, 0), 0) << name;
+        EXPECT_EQ(bgm_.Vox().PlayingChannel(), -1) << name;
+    }
+    ASSERT_EQ(bgm_.SetFile(2, "bgm\\inside.ogg"), 1);
+    EXPECT_EQ(bgm_.Play(0, 2, 0, 0), 1);
+    EXPECT_EQ(bgm_.Vox().PlayingChannel(), 0);
+    bgm_.Release();
+    platform::SetGameFolder(folder_.Path());
 }
 
 TEST_F(BgmTest, OggChannelsWithoutPlayersStaySilent) {

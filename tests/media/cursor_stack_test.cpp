@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 class CursorStackTest : public ::testing::Test {
@@ -160,9 +162,20 @@ TEST_F(CursorStackTest, MoveListPlacesTheOtherLevel) {
     }
 }
 
-TEST(MenuCursorTest, StartsWithOneZeroedLevel) {
-    EXPECT_GE(MenuCursor.Depth(), 1);
-    EXPECT_NE(MenuCursor.m_pCurrent, nullptr);
+// A stack as made (MenuCursor is one before any scene runs): one zeroed
+// level that the pointers name, usable at once without a Clear.
+TEST(CursorStackStartTest, NewStackHoldsOneZeroedLevelReadyForUse) {
+    CursorStack fresh;
+    ASSERT_EQ(fresh.Depth(), 1);
+    EXPECT_EQ(fresh.m_pCurrent, &fresh.m_Levels[0]);
+    EXPECT_EQ(fresh.m_pPrevious, nullptr);
+    const CursorLevel& level = fresh.m_Levels[0];
+    EXPECT_EQ((std::array{level.nCol, level.nRow, level.nX, level.nY}), (std::array{0, 0, 0, 0}));
+    fresh.MoveGrid(2, 10, 20, 16, 16, 3, 1);  // right once on a 3 x 1 grid
+    EXPECT_EQ(fresh.m_pCurrent->nCol, 1);
+    fresh.Push(1);
+    EXPECT_EQ(fresh.m_pPrevious, &fresh.m_Levels[0]);
+    EXPECT_EQ(fresh.m_pCurrent->nCol, 1);
 }
 
 }  // namespace

@@ -134,6 +134,29 @@ INSTANTIATE_TEST_SUITE_P(AllPaths, StretchTest,
                          ::testing::Values(StretchPath::kDeviceQuad, StretchPath::kPixelCopy,
                                            StretchPath::kDirectDraw));
 
+// Negative source sizes mirror (a 3-D back-end feature): the source rectangle
+// runs back from its exclusive right and bottom edges, so the target's first
+// row and column show the source's last ones, through the device and the pixel copy alike.
+TEST_F(DrawTest, NegativeSourceSizesMirrorBothAxes) {
+    for (StretchPath path : {StretchPath::kDeviceQuad, StretchPath::kPixelCopy}) {
+        SCOPED_TRACE(path == StretchPath::kPixelCopy ? "pixel copy" : "device quad");
+        ASSERT_TRUE(testing_support::InitDrawD3D());
+        const int dtmem =
+            path == StretchPath::kPixelCopy ? DTMEMORYTYPE_SYSTEM : DTMEMORYTYPE_VIDEO_RT;
+        ASSERT_TRUE(DDCreateSurface(&a_, 8, 8, 0, 0, 0, 0, 0));
+        ASSERT_TRUE(DDCreateSurface(&b_, 8, 8, 0, 1, dtmem, 0, 0));
+        PaintSurface(&b_, SourceValue);
+        DDBltStretch(&a_, 0, 0, 4, 4, &b_, 6, 5, -4, -4, 0);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                ASSERT_EQ(PixelOf(&a_, x, y) & 0xFFFFFF, SourceValue(5 - x, 4 - y) & 0xFFFFFF)
+                    << x << "," << y;
+        DDReleaseSurface(&a_);
+        DDReleaseSurface(&b_);
+        testing_support::EndDraw();
+    }
+}
+
 TEST_F(DrawTest, MirrorCoordsTurnCellsOfAnAliasedSheet) {
     ASSERT_TRUE(testing_support::InitDrawD3D());
     SD sheet, alias;

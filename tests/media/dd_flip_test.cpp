@@ -18,6 +18,7 @@
 #include "media/draw/image_file_table.h"
 #include "platform/clock.h"
 #include "platform/window/frame_handoff.h"
+#include "platform/window/mouse_cursor.h"
 #include "platform/game_path.h"
 #include "platform/message_box.h"
 #include "support/bitmap_writer.h"
@@ -267,6 +268,39 @@ TEST(DDMesBoxTest, ReturnsTheButtonPressed) {
                   platform::IDNO);
     }
     testing_support::EndDraw();
+    platform::SetMessageBoxLog(nullptr);
+}
+
+// The full-screen display hides the mouse cursor, a window shows it (even
+// after it was hidden), and a box over the display shows it for its time,
+// also when the cursor was hidden more than once before the set-up (as a
+// failed 3-D set-up followed by the 2-D one leaves it).
+TEST(DDMesBoxTest, CursorIsHiddenInFullScreenAndShownForBoxes) {
+    bool shownDuringBox = false;
+    platform::SetMessageBoxLog(
+        [&](const std::string&, const std::string&) { shownDuringBox = platform::CursorShown(); });
+    const struct {
+        bool d3d, windowed;
+    } cases[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.d3d ? "Direct3D" : "DirectDraw")
+                                        << (c.windowed ? " windowed" : " full screen"));
+        platform::ResetCursorCount();
+        // Before a window: hidden twice over. Before a full-screen display:
+        // hidden once, as an earlier set-up leaves it. The 3-D back-end in a
+        // window leaves the cursor as the system shows it.
+        if (!(c.d3d && c.windowed)) platform::ShowCursor(false);
+        if (!c.d3d && c.windowed) platform::ShowCursor(false);
+        ASSERT_TRUE(c.d3d ? testing_support::InitDrawD3D(32, c.windowed)
+                          : testing_support::InitDrawDD(32, c.windowed));
+        EXPECT_EQ(platform::CursorShown(), c.windowed);
+        shownDuringBox = false;
+        EXPECT_EQ(DDMesBox("text", "caption", platform::MB_OK), platform::IDOK);
+        EXPECT_TRUE(shownDuringBox);
+        EXPECT_EQ(platform::CursorShown(), c.windowed);
+        testing_support::EndDraw();
+    }
+    platform::ResetCursorCount();
     platform::SetMessageBoxLog(nullptr);
 }
 

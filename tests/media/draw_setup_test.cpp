@@ -6,12 +6,15 @@
 
 #include "foundation/sjis_literal.h"
 #include "media/draw/dd_context.h"
+#include "media/draw/dd_flip.h"
+#include "media/draw/dd_restore.h"
 #include "media/draw/dd_init.h"
 #include "media/draw/dd_surface.h"
 #include "media/draw/image_file_table.h"
 #include "platform/gfx/device_2d.h"
 #include "platform/gfx/device_3d.h"
 #include "platform/message_box.h"
+#include "support/draw_setup.h"
 
 namespace {
 
@@ -145,30 +148,38 @@ TEST_F(DrawSetup, TextureRoundingKeepsLogicalSize) {
     DDReleaseSurface(&big);
 }
 
-TEST_F(DrawSetup, SurfaceFallbacksAndLossFlags) {
+// With no video memory left, surfaces are made in system memory (3-D: not a
+// render target; 2-D: with the colour key). A lost device ends the frame with
+// the loss reported; a system-memory surface of the bank keeps its pixels
+// through the 2-D restore.
+TEST_F(DrawSetup, FullVideoMemoryFallsBackToSystemMemoryAndLossesAreReported) {
     ASSERT_TRUE(Init(true, 32));
-    platform::GetDevice3DSettings().videoMemoryBytes = 0;
-    SD sd;
     platform::GetDevice3DSettings().videoMemoryBytes = 0;
     // A new device would see the budget; the running one has room, so fill it.
     lpDevice = std::make_unique<platform::Device3D>(lpDevice->Params());
+    SD sd;
     ASSERT_TRUE(DDCreateSurface(&sd, 32, 32, 1, 0, 0, 0, 0));
     EXPECT_EQ(sd.lpDT->nMemoryType, DTMEMORYTYPE_SYSTEM);
     EXPECT_EQ(sd.lpDT->bRenderTarget, 0);
+    EXPECT_TRUE(DDFlip(60, 0, nullptr));
     lpDevice->SimulateDeviceLost();
-    EXPECT_EQ(lpDevice->Present(), platform::kGfxDeviceLost);
+    EXPECT_FALSE(DDFlip(60, 0, nullptr));
     DDReleaseSurface(&sd);
     DDEnd();
 
     platform::GetDevice2DSettings().videoMemoryBytes = 0;
     ASSERT_TRUE(Init(false, 16));
-    SD dd;
+    SD& dd = ImageBank[3];
     ASSERT_TRUE(DDCreateSurface(&dd, 8, 8, 1, 0, 0, 0, 0));
     EXPECT_EQ(dd.nMemoryType, 1);  // made in system memory
     EXPECT_EQ(dd.lpDDSH->lpSurface->ColorKey(), dwTransmit);
+    testing_support::PaintSurface(&dd, [](int, int) { return 0xFFABCDEFu; });
+    const uint32_t painted = testing_support::PixelOf(&dd, 3, 3);
     lpDD->SimulateSurfacesLost();
-    EXPECT_EQ(PrimarySD.lpDDSH->lpSurface->IsLost(), platform::kGfxSurfaceLost);
-    EXPECT_EQ(dd.lpDDSH->lpSurface->IsLost(), platform::kGfxOk);
+    EXPECT_TRUE(DDRestore());
+    EXPECT_EQ(PrimarySD.lpDDSH->lpSurface->IsLost(), platform::kGfxOk);
+    EXPECT_EQ(testing_support::PixelOf(&dd, 3, 3), painted);
+    EXPECT_EQ(dd.bContentsLost, 0);
     DDReleaseSurface(&dd);
 }
 

@@ -163,6 +163,19 @@ TEST_F(MidiTest, RefusesBadFilesByTable) {
     ASSERT_EQ(ev.size(), 4u);
     EXPECT_EQ(ev[2].tick, 20u);
     EXPECT_EQ(ev[2].bytes[1], 61);
+
+    // A chunk of another kind between the tracks is passed over by its length;
+    // its bytes (here a note-on) are not read as events.
+    std::string withAlien = Smf(1, 96, {ok, sys});
+    const size_t second = 14 + 8 + ok.size();
+    std::string alien = std::string("XFIH\0\0\0\x04", 8) + Note(0, 99);
+    withAlien.insert(second, alien);
+    midi = Make("alien.mid", withAlien);
+    ASSERT_TRUE(midi->HasImage());
+    ev = Events(*midi->Image());
+    ASSERT_EQ(ev.size(), 4u);
+    for (const auto& e : ev) EXPECT_NE(e.bytes, (std::vector<uint8_t>{0x90, 99, 0x40}));
+    EXPECT_EQ(ev[2].bytes[1], 61);
 }
 
 TEST_F(MidiTest, StreamsAcrossBuffersWithoutLossOrRepeatAndLoops) {

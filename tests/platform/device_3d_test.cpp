@@ -36,6 +36,15 @@ protected:
                          {r, b, 0, 1, color, uR, vB}};
         ASSERT_EQ(device->DrawQuad(q), kGfxOk);
     }
+    // Quads take the texture factor's colour and alpha, as the drawing layer's fills do.
+    void UseTextureFactorFill() {
+        TextureStage fill;
+        fill.colorOp = TextureOp::kSelectArg2;
+        fill.colorArg2 = TextureArg::kTFactor;
+        fill.alphaOp = TextureOp::kSelectArg2;
+        fill.alphaArg2 = TextureArg::kTFactor;
+        device->SetTextureStage(fill);
+    }
     uint32_t Back(int x, int y) {
         return device->GetBackBuffer()->Pixels().PixelAt(x, y) | 0xFF000000u;
     }
@@ -77,12 +86,7 @@ TEST_F(Device3DTest, StageOperationsAndUntexturedFills) {
     device->SetTexture(t);
     ASSERT_EQ(device->BeginScene(), kGfxOk);
     Blit(0, 0, 1, 1, *t, 0, 0, 1, 1, 0xFF808080);  // modulate by the diffuse colour
-    TextureStage fill;
-    fill.colorOp = TextureOp::kSelectArg2;
-    fill.colorArg2 = TextureArg::kTFactor;
-    fill.alphaOp = TextureOp::kSelectArg2;
-    fill.alphaArg2 = TextureArg::kTFactor;
-    device->SetTextureStage(fill);
+    UseTextureFactorFill();
     device->SetTextureFactor(0xFF00FF00);
     device->SetTexture(nullptr);
     Blit(1, 0, 2, 1, *t, 0, 0, 1, 1);
@@ -91,6 +95,37 @@ TEST_F(Device3DTest, StageOperationsAndUntexturedFills) {
     EXPECT_EQ(Back(0, 0), 0xFF808080u);
     EXPECT_EQ(Back(1, 0), 0xFF00FF00u);
     EXPECT_EQ(Back(2, 0), 0xFF00FF00u);
+}
+
+// Corners far outside the target (beyond any guard band) are clipped, not
+// the quad dropped: an axis-aligned rectangle and a slanted quad drawn as
+// two triangles both cover every pixel of the 8 x 4 target.
+TEST_F(Device3DTest, QuadsWithFarCornersAreClipped) {
+    UseTextureFactorFill();
+    device->SetTexture(nullptr);
+    ASSERT_EQ(device->BeginScene(), kGfxOk);
+    const float far = 3e7f, farther = 1e30f;
+    struct Case {
+        const char* name;
+        Vertex3D q[4];
+    } cases[] = {
+        {"rect", {{-far, -far}, {-far, far}, {far, -far}, {far, far}}},
+        {"slanted", {{-0.5f, -0.5f}, {-0.5f, 3.5f}, {far, -0.5f}, {far + 1e6f, 3.5f}}},
+        {"very far", {{-farther, -0.5f}, {-farther, 3.5f}, {farther, -0.5f}, {farther, 3.5f}}},
+    };
+    uint32_t colour = 0xFF000010;
+    for (Case& c : cases) {
+        device->Clear(nullptr, 0, 0xFF0000FF);
+        device->SetTextureFactor(++colour);
+        ASSERT_EQ(device->DrawQuad(c.q), kGfxOk) << c.name;
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 8; ++x) ASSERT_EQ(Back(x, y), colour) << c.name << " " << x << "," << y;
+    }
+    // Off the target entirely: nothing drawn.
+    device->Clear(nullptr, 0, 0xFF0000FF);
+    Vertex3D beyond[4] = {{far, far}, {far, farther}, {farther, far}, {farther, farther}};
+    ASSERT_EQ(device->DrawQuad(beyond), kGfxOk);
+    EXPECT_EQ(Back(7, 3), 0xFF0000FFu);
 }
 
 TEST_F(Device3DTest, ResourceRulesAndReset) {

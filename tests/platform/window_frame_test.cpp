@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,6 +10,7 @@
 #include "platform/window/display_window.h"
 #include "platform/window/frame_handoff.h"
 #include "platform/window/letterbox.h"
+#include "platform/window/mouse_cursor.h"
 #include "platform/window_mailbox.h"
 
 namespace {
@@ -273,6 +275,29 @@ TEST_P(WindowFrameTest, GeometryTitleAndShowRequests) {
     window->PumpEvents();
     EXPECT_FALSE(window->IsMinimized());
     EXPECT_TRUE(window->IsVisible());
+}
+
+// The cursor follows its display count over the window from the next pump,
+// whichever thread changed the count.
+TEST(WindowCursorTest, PumpShowsTheCursorByItsDisplayCount) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    platform::ResetCursorCount();
+    auto window = DisplayWindow::Create(platform::WindowOptions{});
+    ASSERT_NE(window, nullptr);
+    window->PumpEvents();
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+    std::thread([] { platform::ShowCursor(false); }).join();
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);  // not before the pump
+    window->PumpEvents();
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    platform::ShowCursor(false);
+    platform::ShowCursor(true);  // -1 still hides
+    window->PumpEvents();
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    platform::ShowCursor(true);
+    window->PumpEvents();
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+    platform::ResetCursorCount();
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, WindowFrameTest, ::testing::Values(true, false),

@@ -94,6 +94,9 @@ TEST_F(BattleResultsTest, DefeatedEnemyGivesBonusAndLevelUpLine) {
     EXPECT_EQ(PartyRoster[0].m_nLevel, 3);
     EXPECT_EQ(Progress.m_nScoutPoints, 1000);       // bounded
     EXPECT_EQ(scene_->m_UnitA.Value(kStatHp), 11);  // 1 + the rise of 10
+    // The panel drawn with the results pairs the raised HP with the new maximum.
+    EXPECT_EQ(scene_->m_UnitA.Base(kStatHp), PartyRoster[0].m_Stats[kStatHp].m_nBase);
+    EXPECT_EQ(scene_->m_UnitA.Base(kStatSp), PartyRoster[0].m_Stats[kStatSp].m_nBase);
 }
 
 TEST_F(BattleResultsTest, UnitAtMaxLevelGainsNothing) {

@@ -147,10 +147,15 @@ TEST_F(BattleRunTest, EffectColoursTakeTheChosenSetAndCycle) {
         EXPECT_EQ(scene_->m_bColourCycle, colour);
         EXPECT_EQ(testing_support::PixelOf(&ImageBank[18], 5, 5) & 0xFFFFFF, rgb(192));
     }
-    // A colour kind beyond the eight sets reads nothing past the palette.
-    ItemTable[1].m_nColorAnim = 40;
-    scene_->PrepareEffect(scene_->m_UnitA, kActionAttack, 0, scene_->m_UnitB);
-    EXPECT_EQ(testing_support::PixelOf(&ImageBank[18], 5, 5) & 0xFFFFFF, rgb(192));
+    // A colour kind outside the eight is kind 0: plain colours, no cycling,
+    // nothing read past the palette.
+    for (int colour : {40, 8, -1}) {
+        ItemTable[1].m_nColorAnim = colour;
+        scene_->m_bColourCycle = 1;
+        scene_->PrepareEffect(scene_->m_UnitA, kActionAttack, 0, scene_->m_UnitB);
+        EXPECT_EQ(scene_->m_bColourCycle, 0) << colour;
+        EXPECT_EQ(testing_support::PixelOf(&ImageBank[18], 5, 5) & 0xFFFFFF, rgb(192)) << colour;
+    }
     for (int i = 0; i < 48; ++i) Palette[192 + i] = PaletteEntry();
     std::copy(Palette, Palette + 256, PaletteShown);
 }

@@ -11,6 +11,7 @@
 #include "platform/message_box.h"
 #include "platform/window_mailbox.h"
 #include "scenes/framework/frame_services.h"
+#include "window_close.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ void Note(const std::string& what) {
 
 // A scene of three states (fade-in, one own state, fade-out) that logs what
 // it runs. Fading takes one frame; its own state requests m_nNextScene when
-// the test has set `leaveTo`.
+// the test has set `leaveTo`. (The stage's own keep rule and button latch
+// are run with the real stage scene in the stage's scene-manager tests.)
 class StubScene : public SceneBase {
 public:
     explicit StubScene(int type) : m_nType(type) {
@@ -34,7 +36,7 @@ public:
     }
     ~StubScene() override { Note("delete " + std::to_string(m_nType)); }
 
-    void Update() override { UpdateScene(m_nType == kStageScene ? 11 : 3); }
+    void Update() override { UpdateScene(3); }
     void Init() override {
         Note("init " + std::to_string(m_nType));
         if (s_ThrowInInit) throw std::string("init failed");
@@ -53,20 +55,8 @@ public:
         }
         return 0;
     }
-    // The stage keeps itself for a battle, the battle ends the keeping.
     int FadeOut() override {
         Note("fadeout " + std::to_string(m_nType));
-        if (m_nType == kStageScene) {
-            if (SceneMgr.m_nNextScene == kWorldMapScene) {
-                m_nState = -1;
-            } else {
-                SceneMgr.m_bKeepScenes = 1;
-                m_nState = 0;
-            }
-        } else if (m_nType == kBattleScene) {
-            SceneMgr.m_bKeepScenes = 0;
-            m_nState = -1;
-        }
         SceneMgr.m_nPrevScene = m_nType;
         SceneMgr.m_nScene = SceneMgr.m_nNextScene;
         return 0;
@@ -117,14 +107,6 @@ FrameServices RecordingServices() {
     return services;
 }
 
-bool WindowCloseWasPosted() {
-    platform::Message msg;
-    bool closed = false;
-    while (platform::PeekWindowMessage(msg, true))
-        if (msg.message == platform::WM_CLOSE) closed = true;
-    return closed;
-}
-
 class SceneManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -153,6 +135,7 @@ protected:
         SceneMgr.DeleteAll();
         SceneMgr.m_nScene = SceneMgr.m_nNextScene = SceneMgr.m_nPrevScene = 0;
         SceneMgr.m_bKeepScenes = 0;
+        SceneMgr.m_bCreateFailed = 0;
     }
     // Runs one frame and returns what it logged.
     std::vector<std::string> Frame() {
@@ -209,41 +192,22 @@ TEST_F(SceneManagerTest, LeavingAFadedOutSceneSwitchesNextFrame) {
     EXPECT_EQ(SceneMgr.m_pTitle, nullptr);
 }
 
-TEST_F(SceneManagerTest, StageSurvivesItsBattleAndResumesInItsFadeIn) {
-    SceneMgr.m_nScene = kStageScene;
+// With the scenes kept, the scene left stays while the next is made; once
+// no longer kept, the next frame deletes it.
+TEST_F(SceneManagerTest, KeptScenesSurviveTheSwitchUntilTheKeepingEnds) {
     Frame();
-    SceneBase* stage = SceneMgr.m_pStage.get();
-    StubScene::s_LeaveTo = kBattleScene;
+    SceneBase* title = SceneMgr.m_pTitle.get();
+    SceneMgr.m_bKeepScenes = 1;
+    StubScene::s_LeaveTo = kCampScene;
     Frame();
-    Frame();  // stage fade-out: keep the scenes
-    EXPECT_EQ(SceneMgr.m_bKeepScenes, 1);
-    EXPECT_EQ(stage->m_nState, 0);
-    EXPECT_EQ(Frame(), (Log{"wait 60", "mark", "restore", "poll", "create 4", "init 4", "fadein 4",
+    Frame();  // the title's fade-out
+    EXPECT_EQ(Frame(), (Log{"wait 60", "mark", "restore", "poll", "create 1", "init 1", "fadein 1",
                             "count", "present 60"}));
-    EXPECT_EQ(SceneMgr.m_pStage.get(), stage);
-
-    StubScene::s_LeaveTo = kStageScene;
-    Frame();
-    Frame();  // battle fade-out
-    EXPECT_EQ(SceneMgr.m_bKeepScenes, 0);
-    EXPECT_EQ(Frame(), (Log{"wait 60", "mark", "restore", "poll", "delete 4", "fadein 3", "count",
-                            "present 60"}));
-    EXPECT_EQ(SceneMgr.m_pStage.get(), stage);
-    EXPECT_EQ(SceneMgr.m_pBattle, nullptr);
-    EXPECT_EQ(SceneMgr.m_nPrevScene, kBattleScene);
-}
-
-TEST_F(SceneManagerTest, StageToWorldMapDeletesTheStage) {
-    SceneMgr.m_nScene = kStageScene;
-    Frame();
-    StubScene::s_LeaveTo = kWorldMapScene;
-    Frame();
-    Frame();
-    EXPECT_EQ(SceneMgr.m_bKeepScenes, 0);
-    const Log log = Frame();
-    EXPECT_EQ(log[4], "delete 3");
-    EXPECT_EQ(log[5], "create 2");
-    EXPECT_EQ(SceneMgr.m_pStage, nullptr);
+    EXPECT_EQ(SceneMgr.m_pTitle.get(), title);
+    SceneMgr.m_bKeepScenes = 0;
+    EXPECT_EQ(Frame()[4], "delete 0");
+    EXPECT_EQ(SceneMgr.m_pTitle, nullptr);
+    EXPECT_NE(SceneMgr.m_pCamp, nullptr);
 }
 
 TEST_F(SceneManagerTest, SwitchDeletesInTypeOrderAndDeleteAllInMemberOrder) {
@@ -275,45 +239,43 @@ TEST_F(SceneManagerTest, ThrownTextInInitIsLoggedAndTheSceneStarts) {
     StubScene::s_ThrowInInit = true;
     EXPECT_EQ(Frame(), (Log{"wait 60", "mark", "restore", "poll", "create 0", "init 0", "fadein 0",
                             "count", "present 60"}));
-    EXPECT_TRUE(WindowCloseWasPosted());
+    EXPECT_TRUE(TakeWindowClosePost());
 }
 
 TEST_F(SceneManagerTest, ThrownTextInCreationClosesAndTheFrameGoesOn) {
     RegisterSceneCreator(kTitleScene, &CreateThrowing);
     EXPECT_EQ(Frame(), (Log{"wait 60", "mark", "restore", "poll", "count", "present 60"}));
-    EXPECT_TRUE(WindowCloseWasPosted());
+    EXPECT_TRUE(TakeWindowClosePost());
     EXPECT_TRUE(boxes_.empty());
 }
 
-TEST_F(SceneManagerTest, FailedCreationShowsLackOfMemoryAndRetries) {
+TEST_F(SceneManagerTest, FailedCreationShowsLackOfMemoryOnceAndCloses) {
     RegisterSceneCreator(kTitleScene, &CreateNothing);
     EXPECT_EQ(Frame(), (Log{"wait 60", "mark", "restore", "poll", "count", "present 60"}));
-    EXPECT_TRUE(WindowCloseWasPosted());
+    EXPECT_TRUE(TakeWindowClosePost());
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0], SjisLiteral("メモリが不足しています！"));
 
+    // The frames left before the window thread ends the program neither show
+    // the box again nor make any scene.
     RegisterSceneCreator(kTitleScene, &CreateStub<kTitleScene>);
-    EXPECT_EQ(Frame()[4], "create 0");
+    for (int frame = 0; frame < 3; ++frame)
+        EXPECT_EQ(Frame(), (Log{"wait 60", "mark", "restore", "poll", "count", "present 60"}));
+    EXPECT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(SceneMgr.m_pTitle, nullptr);
 }
 
-TEST_F(SceneManagerTest, ScenesLatchTheirButtonsOncePerPress) {
-    // The fourth button (bit value 8) is latched by the stage only.
-    const struct {
-        int scene;
-        uint16_t secondFrame;
-    } cases[] = {{kTitleScene, 8}, {kStageScene, 0}};
-    for (const auto& c : cases) {
-        ResetManager();
-        SceneMgr.m_nScene = c.scene;
-        InputState& input = InputStates.CheckedVectorAt(0);
-        input = InputState();
-        input.wButton = 1 | 8;
-        Frame();
-        EXPECT_EQ(input.wButton, 1 | 8) << c.scene;
-        input.wButton = 1 | 8;
-        Frame();
-        EXPECT_EQ(input.wButton, c.secondFrame) << c.scene;
-    }
+TEST_F(SceneManagerTest, ScenesLatchDecideAndCancelOncePerPress) {
+    // Decide is reported on the first frame only; the fourth button, which
+    // only the stage latches, is passed on every frame.
+    InputState& input = InputStates.CheckedVectorAt(0);
+    input = InputState();
+    input.wButton = 1 | 8;
+    Frame();
+    EXPECT_EQ(input.wButton, 1 | 8);
+    input.wButton = 1 | 8;
+    Frame();
+    EXPECT_EQ(input.wButton, 8);
     InputStates.CheckedVectorAt(0) = InputState();
 }
 

@@ -14,6 +14,7 @@
 #include "platform/message_box.h"
 #include "platform/window_mailbox.h"
 #include "scenes/framework/scene_manager.h"
+#include "window_close.h"
 
 // Game data, input, menus and the main window's mailbox as at start-up, with
 // the small database; message boxes are caught instead of shown.
@@ -50,13 +51,7 @@ protected:
         input.wButton = buttons;
     }
     // Takes every waiting post; true when one of them was WM_CLOSE.
-    static bool TakeWindowClose() {
-        platform::Message msg;
-        bool closed = false;
-        while (platform::PeekWindowMessage(msg, true))
-            if (msg.message == platform::WM_CLOSE) closed = true;
-        return closed;
-    }
+    static bool TakeWindowClose() { return TakeWindowClosePost(); }
 
     static constexpr uint16_t kLeft = 1, kRight = 2, kUp = 4, kDown = 8;
     static constexpr uint16_t kDecide = 1, kCancel = 2;

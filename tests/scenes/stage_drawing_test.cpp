@@ -124,6 +124,71 @@ TEST_F(StageDrawingTest, MapCursorShowsUnitChipsPanelAndTerrainInformation) {
     }
 }
 
+// The skill lists that show a unit's skills "as in the map view" draw the
+// placement area under the units; the one of the ally turn's cursor does not.
+TEST_F(StageDrawingTest, SkillListsOverTheMapShowThePlacementAreaAsTheMapViewDoes) {
+    Member(1).m_Skills.assign({SkillSlot(1)});
+    const struct {
+        StageState state;
+        int sub;
+        bool area;
+    } cases[] = {
+        {kStageViewMap, 2, true},       {kStageShowConditions, 2, true},
+        {kStageShowConditionsFromMap, 2, true}, {kStageUseSkillOnMap, 1, true},
+        {kStageAllyTurnCursor, 2, false},
+    };
+    // Cell (4, 1) of the area is empty: its overlay is the only drawing there.
+    auto overlayAt = [](const Lines& lines) {
+        return std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.rfind("blt bank6 ", 0) == 0 &&
+                   l.find(",64 32x32 at 352,224 key1") != std::string::npos;
+        });
+    };
+    for (const auto& c : cases) {
+        MenuCursor.Clear();
+        MenuCursor.Push(0);
+        stage_->m_pActingUnit = &Member(1);
+        stage_->Enter(c.state, c.sub);
+        EXPECT_EQ(overlayAt(Frame()), c.area) << c.state;
+        EXPECT_EQ(stage_->m_nState, c.state);
+    }
+}
+
+// An event icon shows its first picture for 30 frames and its second for
+// 30 (at 60 frames per second; the same wall time at 30), from the column
+// pair of its graphic; an event with no page whose conditions hold shows none.
+TEST_F(StageDrawingTest, EventIconsBlinkEveryHalfSecondAtAnyFrameRate) {
+    MapEvent shown, hidden;
+    shown.m_nX = 3;  // on screen at (320, 192)
+    shown.m_nY = 0;
+    shown.m_Pages.resize(1);
+    shown.m_Pages[0].m_nGraphic = 16;  // column pair 1, row 1
+    hidden.m_nX = 4;
+    hidden.m_nY = 0;
+    hidden.m_Pages.resize(1);
+    hidden.m_Pages[0].m_nTurn = 5;  // not this turn
+    CurrentStage.m_Events.assign({shown, hidden});
+    for (int rate : {60, 30}) {
+        SCOPED_TRACE(rate);
+        SceneMgr.SetFrameRate(rate);
+        ResetStageBlinkCounters();
+        const int half = rate / 2;
+        for (int frame = 1; frame <= 2 * half + 1; ++frame) {
+            testing_support::DrawRecording recording;
+            stage_->RedrawMap();
+            const Lines lines = recording.Lines();
+            const bool second = frame > half && frame <= 2 * half;
+            const std::string icon = std::string("blt bank15 ") + (second ? "96" : "64") +
+                                     ",32 32x32 at 320,192 key1";
+            EXPECT_NE(std::find(lines.begin(), lines.end(), icon), lines.end()) << frame;
+            EXPECT_FALSE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+                return l.rfind("blt bank15 ", 0) == 0 && l.find("at 352,192") != std::string::npos;
+            })) << frame;
+        }
+    }
+    CurrentStage.m_Events.clear();
+}
+
 TEST_F(StageDrawingTest, InventoryListsAndHelpLines) {
     ItemTable[1].m_strHelp = SjisLiteral("きずぐすり");
     Progress.m_Inventory.assign({ItemSlot(1, 3), ItemSlot(2, 1)});

@@ -146,6 +146,7 @@ TEST_F(StageDrawTest, TerrainFillsTheViewAndLeavesOffMapCellsInTheBackground) {
 
 TEST_F(StageDrawTest, RangeOverlayBlinksEveryTwentyFrames) {
     auto stage = MakeStage();
+    ResetStageBlinkCounters();
     ASSERT_TRUE(testing_support::InitDrawDD(32, false));
     MakeSheet(6, 128, 96, [](int bx, int by) {
         return by == 2 ? (bx == 0 ? 0xAA0000u : 0x00BB00u) : 0x000001u;

@@ -1,4 +1,5 @@
 #include "stage_fixture.h"
+#include "window_close.h"
 
 #include "data/world_map_record.h"
 
@@ -38,22 +39,36 @@ TEST_F(StageClearTest, RewardBannerAndReturnToTheWorldMap) {
     }
 }
 
-TEST_F(StageClearTest, DecideSkipsTheBannerAndAnEndingStartsTheNextRound) {
-    StageEntry entry;
-    entry.m_nEnding = 1;
-    Progress.m_pStageEntryRef = &entry;
-    Progress.m_nStageNumber = 3;
-    Progress.m_ClearedFlags[2] = 1;
-    const int round = Progress.m_nRound;
-    auto stage = MakeStage();
-    stage->Enter(kStageClear);
-    stage->Run();
-    stage->Run(kButtonDecide);
-    EXPECT_EQ(stage->m_nSubStep, 2);
-    stage->Run(kButtonDecide);
-    EXPECT_EQ(stage->m_nState, kStageFadeOut);
-    EXPECT_EQ(Progress.m_ClearedFlags[2], 0);  // the next round starts afresh
-    EXPECT_NE(Progress.m_nRound, round);
+// Decide skips the banner; the stage entry's ending then decides: 0 nothing
+// more, 1 a new round, 2 the program closes. Each returns to the world map.
+TEST_F(StageClearTest, DecideSkipsTheBannerAndTheEndingDecidesWhatFollows) {
+    const struct {
+        int ending;
+        bool newRound, closes;
+    } cases[] = {{0, false, false}, {1, true, false}, {2, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ending);
+        StageEntry entry;
+        entry.m_nEnding = c.ending;
+        Progress.m_pStageEntryRef = &entry;
+        Progress.m_nStageNumber = 3;
+        Progress.m_ClearedFlags[2] = 1;
+        const int round = Progress.m_nRound;
+        auto stage = MakeStage();
+        TakeWindowClosePost();  // the pictures are missing here: that close is not the clear's
+        stage->Enter(kStageClear);
+        stage->Run();
+        stage->Run(kButtonDecide);
+        EXPECT_EQ(stage->m_nSubStep, 2);
+        EXPECT_FALSE(TakeWindowClosePost());
+        stage->Run(kButtonDecide);
+        EXPECT_EQ(stage->m_nState, kStageFadeOut);
+        EXPECT_EQ(SceneMgr.m_nNextScene, kWorldMapScene);
+        EXPECT_EQ(Progress.m_ClearedFlags[2], c.newRound ? 0 : 1);
+        EXPECT_EQ(Progress.m_nRound != round, c.newRound);
+        EXPECT_EQ(TakeWindowClosePost(), c.closes);
+        Progress.m_pStageEntryRef = nullptr;
+    }
 }
 
 TEST_F(StageClearTest, GameOverBannerTakesTheSameWallTimeAtAnyRate) {
@@ -65,6 +80,21 @@ TEST_F(StageClearTest, GameOverBannerTakesTheSameWallTimeAtAnyRate) {
         EXPECT_EQ(stage->RunUntilChange(), 100 * rate / 60 + 1);
         EXPECT_EQ(stage->m_nSubStep, 2);
     }
+}
+
+// After the game-over banner, decide closes the program; until then it waits.
+TEST_F(StageClearTest, GameOverClosesTheProgramOnDecide) {
+    auto stage = MakeStage();
+    TakeWindowClosePost();  // the pictures are missing here: that close is not the game over's
+    stage->Enter(kStageGameOver);
+    stage->Run();
+    stage->Run(kButtonDecide);  // skips the banner
+    ASSERT_EQ(stage->m_nSubStep, 2);
+    for (int frame = 0; frame < 5; ++frame) stage->Run();
+    EXPECT_FALSE(TakeWindowClosePost());
+    stage->Run(kButtonDecide);
+    EXPECT_TRUE(TakeWindowClosePost());
+    EXPECT_EQ(stage->m_nState, kStageGameOver);
 }
 
 }  // namespace

@@ -277,6 +277,70 @@ TEST_F(StageTurnTest, EachEnemyTakesFourPausesThenTheTurnCounts) {
     }
 }
 
+// State 14: the list opens on the first healing skill; a skill the unit
+// cannot pay is refused; decide opens the unit's cell and its four
+// neighbours; only a unit there that the skill can help is healed, and the
+// action then ends. Cancel in the list goes back to the command menu.
+TEST_F(StageTurnTest, MapSkillUseChoosesAHealingSkillAndATargetNextToTheUnit) {
+    SkillRecord& heal = SkillTable[1];
+    heal.m_nEffect = kSkillHeal;
+    heal.m_nCost = 4;
+    heal.m_nPower = 15;
+    heal.m_nHitRate = 100;
+    FriendRecord& user = Member(0);  // on (1, 1)
+    user.m_Skills.assign({SkillSlot(2), SkillSlot(1)});
+    user.m_Stats[kStatSp].m_nValue = user.m_Stats[kStatSp].m_nBase = 10;
+    FriendRecord& hurt = Member(1);  // on (2, 1)
+    hurt.m_Stats[kStatHp].m_nBase = 40;
+    hurt.m_Stats[kStatHp].m_nValue = 5;
+    user.m_Stats[kStatHp].m_nValue = user.m_Stats[kStatHp].m_nBase = 20;
+    stage_->m_pActingUnit = &user;
+    CursorTo(1, 1);
+
+    // From the command menu's level; cancel goes back to it.
+    MenuCursor.Push(0);
+    stage_->Enter(kStageUseSkillOnMap);
+    stage_->Run();
+    ASSERT_EQ(stage_->m_nSubStep, 1);
+    EXPECT_EQ(stage_->Cursor().nRow, 1);  // the healing skill
+    EXPECT_EQ(stage_->m_nListTop, 1);
+    stage_->Run(kButtonCancel);
+    EXPECT_EQ(stage_->m_nState, kStageSelectDestination);
+    EXPECT_EQ(stage_->m_nSubStep, 2);
+    EXPECT_EQ(MenuCursor.Depth(), 1);
+
+    // Too little SP: refused in the list.
+    MenuCursor.Push(0);
+    stage_->Enter(kStageUseSkillOnMap);
+    stage_->Run();
+    user.m_Stats[kStatSp].m_nValue = 3;
+    stage_->Run(kButtonDecide);
+    EXPECT_EQ(stage_->m_nSubStep, 1);
+    user.m_Stats[kStatSp].m_nValue = 10;
+    stage_->Run(kButtonDecide);
+    ASSERT_EQ(stage_->m_nSubStep, 3);
+    EXPECT_EQ(stage_->m_nAiSkillSlot, 1);
+    EXPECT_EQ(stage_->Cursor().nCol, 1);  // the target cursor starts on the unit
+    EXPECT_EQ(stage_->Cursor().nRow, 1);
+    for (const CellPos cell : {CellPos{1, 1}, CellPos{0, 1}, CellPos{2, 1}, CellPos{1, 0},
+                               CellPos{1, 2}})
+        EXPECT_NE(stage_->m_AreaGrid[CellIndex(cell.x, cell.y)], 0) << cell.x << "," << cell.y;
+    EXPECT_EQ(stage_->m_AreaGrid[CellIndex(3, 1)], 0);
+
+    stage_->Run(kButtonDecide);  // the user itself lacks nothing
+    EXPECT_EQ(stage_->m_nSubStep, 3);
+    stage_->Run(0, kDirRight);
+    stage_->Run(0, kDirRight);  // (3, 1): outside the area, and no unit
+    stage_->Run(kButtonDecide);
+    EXPECT_EQ(stage_->m_nSubStep, 3);
+    stage_->Run(0, kDirLeft);
+    ASSERT_EQ(stage_->m_pTarget, &hurt);
+    stage_->Run(kButtonDecide);
+    EXPECT_EQ(stage_->m_nState, kStageAfterAllyAction);
+    EXPECT_GT(hurt.m_Stats[kStatHp].m_nValue, 5);
+    EXPECT_EQ(user.m_Stats[kStatSp].m_nValue, 6);
+}
+
 TEST_F(StageTurnTest, CanActFollowsThePhase) {
     struct Case {
         bool enemy;

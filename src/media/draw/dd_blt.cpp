@@ -73,7 +73,9 @@ void PixelCopy(SdLock& d, SdLock& s, int32_t x, int32_t y, int32_t w, int32_t h,
     }
     const float fx = float(sw) / float(w), fy = float(sh) / float(h);
     for (int64_t i = i0; i < i1; ++i) {
-        const int64_t srow = sy + int64_t(std::trunc(float(i) * fy));
+        // A negative height runs back from the exclusive bottom edge, as the
+        // columns do for a negative width.
+        const int64_t srow = sy + int64_t(std::trunc(float(i) * fy)) - (sh < 0 ? 1 : 0);
         if (srow < 0 || srow >= srcH) continue;
         T* drow = dp + size_t(y + i) * dpitch;
         const T* srow_p = sp + size_t(srow) * spitch;

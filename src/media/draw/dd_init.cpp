@@ -9,6 +9,7 @@
 #include "media/draw/dd_scene.h"
 #include "media/draw/dd_surface.h"
 #include "media/ui/mes_box.h"
+#include "platform/window/mouse_cursor.h"
 
 using platform::GfxResult;
 using platform::kGfxOk;
@@ -37,6 +38,18 @@ const char* FormatName(PixelFormat f) {
 int32_t InitFail(int32_t code, const char* text) {
     ReportPrintfAndLog("%s", text);
     return code;
+}
+
+// The full-screen display has no mouse cursor; a window and a dialog over
+// the display have one. The display count is brought just across its
+// threshold (to -1 or 0) and no further, so a second set-up after a failed
+// one cannot push it so low that a dialog's one show leaves it hidden.
+void HideCursor() {
+    while (platform::CursorShown()) platform::ShowCursor(false);
+}
+
+void ShowCursorAgain() {
+    while (!platform::CursorShown()) platform::ShowCursor(true);
 }
 
 platform::Surface2D* HolderSurface(SD& sd) {
@@ -212,6 +225,7 @@ bool DDInitD3D(intptr_t, int32_t nWidth, int32_t nHeight, int32_t nBitsPerPixel,
     WorkSD.AllocDT();
     DDCreateSurface(&WorkSD, nWidth, nHeight, 0, 0, 0, 0, 0);
     WorkSD.szSurfaceType = "WorkSD";
+    if (!g_DDSettings.bWindowed) HideCursor();
     return true;
 }
 
@@ -265,6 +279,7 @@ int32_t DDInitFullscreen(intptr_t, int32_t nWidth, int32_t nHeight, int32_t nBit
     } else {
         DDAnalysePixelFormat(&SurfaceLayout);
     }
+    HideCursor();
     return DDINIT_OK;
 }
 
@@ -313,6 +328,7 @@ int32_t DDInitWindowed(intptr_t hWnd) {
         return InitFail(CLIPPER_ERR, "CreateClipper Err");
     if (lpClipper->SetWindow(hWnd) != kGfxOk) return InitFail(SETHWND_ERR, "SetHWnd Err");
     if (primary->SetClipper(lpClipper) != kGfxOk) return InitFail(SETCLIPPER_ERR, "SetClipper Err");
+    ShowCursorAgain();
     return DDINIT_OK;
 }
 
@@ -412,11 +428,17 @@ void DDAnalysePixelFormat(PixelLayout* layout) {
 
 bool DDSetDialogMode(int32_t on) {
     if (g_DDSettings.bWindowed) return true;
-    if (lpDTCon) {
-        if (on) DDEndScene();
+    if (!on) {
+        HideCursor();
         return true;
     }
-    if (lpDD && on) return lpDD->FlipToGDISurface() == kGfxOk;
+    if (lpDTCon) {
+        DDEndScene();
+    } else if (lpDD && lpDD->FlipToGDISurface() != kGfxOk) {
+        return false;
+    }
+    // Shown once: the full-screen set-up left the display count at -1.
+    platform::ShowCursor(true);
     return true;
 }
 

@@ -77,10 +77,15 @@ bool Midi::ParseTracks(const uint8_t* bytes, size_t size, std::vector<TrackList>
     size_t at = 14;
     uint64_t latest = 0;
     tracks.resize(count);
-    for (uint16_t t = 0; t < count; ++t) {
+    for (uint16_t t = 0; t < count;) {
         if (size - at < 8) return false;
         uint64_t chunkEnd64 = static_cast<uint64_t>(at) + 8 + Be32(bytes + at + 4);
         if (chunkEnd64 > size) return false;
+        if (Be32(bytes + at) != 0x4D54726B) {
+            // A chunk of another kind is no track: passed over by its length.
+            at = static_cast<size_t>(chunkEnd64);
+            continue;
+        }
         const uint8_t* p = bytes + at + 8;
         const uint8_t* end = bytes + chunkEnd64;
         uint64_t tick = 0;
@@ -135,6 +140,7 @@ bool Midi::ParseTracks(const uint8_t* bytes, size_t size, std::vector<TrackList>
         }
         latest = std::max(latest, tick);
         at = static_cast<size_t>(chunkEnd64);
+        ++t;
     }
     (void)fileEnd;
     static const uint8_t kEndData[2] = {0x2F, 0x00};

@@ -114,7 +114,10 @@ struct RectSetup {
 };
 
 int Wrap(double t, int size) {
-    long long i = (long long)std::floor(t);
+    double f = std::floor(t);
+    // Far outside the texture only the remainder counts (and the cast stays defined).
+    if (std::fabs(f) >= 0x1p62) f = std::fmod(f, double(size));
+    long long i = (long long)f;
     if (i >= 0 && i < size) return int(i);
     long long m = i % size;
     return int(m < 0 ? m + size : m);
@@ -307,6 +310,11 @@ void Lookup(std::vector<int>& out, int p0, int p1, float c0, float x0, double d,
         out[size_t(p - p0)] = Wrap((c0 + (p - double(x0)) * d) * size, size);
 }
 
+// A pixel coordinate held to [lo, hi] before it becomes an integer.
+int CutTo(double v, int lo, int hi) {
+    return int(std::clamp(v, double(lo), double(hi)));
+}
+
 bool IsAxisAligned(const Vertex3D q[4]) {
     return q[0].x == q[1].x && q[2].x == q[3].x && q[0].y == q[2].y && q[1].y == q[3].y &&
            q[0].u == q[1].u && q[2].u == q[3].u && q[0].v == q[2].v && q[1].v == q[3].v &&
@@ -320,10 +328,10 @@ void DrawRect(const Vertex3D q[4], const QuadJob& job) {
     const double ya = std::min(q[0].y, q[1].y), yb = std::max(q[0].y, q[1].y);
     // Pixel centres are at integers; left and top edges are inclusive.
     RectSetup s;
-    s.x0 = int(std::max(std::ceil(xa), 0.0));
-    s.x1 = int(std::min(std::ceil(xb), double(dst.Width())));
-    s.y0 = int(std::max(std::ceil(ya), 0.0));
-    s.y1 = int(std::min(std::ceil(yb), double(dst.Height())));
+    s.x0 = CutTo(std::ceil(xa), 0, dst.Width());
+    s.x1 = CutTo(std::ceil(xb), 0, dst.Width());
+    s.y0 = CutTo(std::ceil(ya), 0, dst.Height());
+    s.y1 = CutTo(std::ceil(yb), 0, dst.Height());
     if (s.x0 >= s.x1 || s.y0 >= s.y1) return;
     s.diffuse = q[0].diffuse;
     if (ReadsTexture(job)) {
@@ -387,10 +395,12 @@ void DrawTriangle(const Vertex3D& a, const Vertex3D& b0, const Vertex3D& c0, con
     };
     const bool tl0 = topLeft(*b, *c), tl1 = topLeft(*c, a), tl2 = topLeft(a, *b);
     PixelSurface& dst = *job.target;
-    const int x0 = std::max(0, int(std::ceil(std::min({a.x, b->x, c->x}))));
-    const int x1 = std::min(dst.Width() - 1, int(std::floor(std::max({a.x, b->x, c->x}))));
-    const int y0 = std::max(0, int(std::ceil(std::min({a.y, b->y, c->y}))));
-    const int y1 = std::min(dst.Height() - 1, int(std::floor(std::max({a.y, b->y, c->y}))));
+    // The covered box is cut to the target before it becomes integers, so a
+    // corner however far outside is clipped like any other.
+    const int x0 = CutTo(std::ceil(double(std::min({a.x, b->x, c->x}))), 0, dst.Width());
+    const int x1 = CutTo(std::floor(double(std::max({a.x, b->x, c->x}))), -1, dst.Width() - 1);
+    const int y0 = CutTo(std::ceil(double(std::min({a.y, b->y, c->y}))), 0, dst.Height());
+    const int y1 = CutTo(std::floor(double(std::max({a.y, b->y, c->y}))), -1, dst.Height() - 1);
     const bool textured = job.texture && !job.texture->Empty();
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
@@ -418,7 +428,7 @@ void RasteriseQuad(const Vertex3D quad[4], const QuadJob& job) {
     if (!job.target || job.target->Empty()) return;
     for (int i = 0; i < 4; ++i)
         if (!std::isfinite(quad[i].x) || !std::isfinite(quad[i].y) || !std::isfinite(quad[i].u) ||
-            !std::isfinite(quad[i].v) || std::fabs(quad[i].x) > 1e7f || std::fabs(quad[i].y) > 1e7f)
+            !std::isfinite(quad[i].v))
             return;
     if (IsAxisAligned(quad)) {
         DrawRect(quad, job);

@@ -52,6 +52,9 @@ bool ReadJoystick(int number, JoystickReading& out) {
 bool InitJoysticks() {
     std::lock_guard lock(g_mutex);
     if (g_subsystemOpen) return true;
+    // Pads are read whether or not the window has the focus, as the game's
+    // joystick poll always was.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return false;
     SDL_JoystickEventState(SDL_ENABLE);
     g_subsystemOpen = true;

@@ -9,6 +9,7 @@
 #include "platform/input/sdl_input.h"
 #include "platform/message_box.h"
 #include "platform/text_codec.h"
+#include "platform/window/mouse_cursor.h"
 #include "platform/window/frame_convert.h"
 #include "platform/window/letterbox.h"
 #include "platform/window/window_events.h"
@@ -242,8 +243,16 @@ void DisplayWindow::ApplyShowRequest() {
     if (request >= 0) Show(ShowMode(request));
 }
 
+void DisplayWindow::ApplyCursor() {
+    const int shown = CursorShown() ? 1 : 0;
+    if (!window_ || shown == cursorShown_) return;
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+    cursorShown_ = shown;
+}
+
 int DisplayWindow::PumpEvents() {
     ApplyShowRequest();
+    ApplyCursor();
     int posted = 0;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {

@@ -87,7 +87,8 @@ public:
 
     // The loop of the window thread. PumpEvents hands every SDL event to the
     // keyboard and joystick state, posts the window messages it stands for
-    // (returns how many), and applies show requests made from other threads.
+    // (returns how many), and applies show requests made from other threads
+    // and the cursor's display count (platform::ShowCursor).
     int PumpEvents();
     // Blocks up to `timeoutMs` until an SDL event, a posted window message, a
     // sent one or a submitted frame waits; serves sent messages meanwhile.
@@ -117,6 +118,7 @@ private:
     bool UploadFrame();
     void Draw();
     void ApplyShowRequest();
+    void ApplyCursor();
     void SimulateFocus();
     Point OutputSize() const;
 
@@ -130,6 +132,7 @@ private:
     // show state is the one asked for, and showing the window gives it the focus.
     bool noDisplay_ = false;
     bool simulatedFocus_ = false;
+    int cursorShown_ = -1;  // as last applied over the window; -1 not yet
 
     std::string title_;
     bool fullscreen_ = false;

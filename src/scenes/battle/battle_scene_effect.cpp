@@ -46,8 +46,8 @@ int BattleScene::EffectSheetWidth() const {
 
 void BattleScene::ApplyEffectColours(int colour) {
     std::copy(Palette, Palette + 256, PaletteShown);
-    // Kinds 2..7 paint every range with one of the colour sets; kinds out of
-    // 0..7 (bad data) keep the plain colours rather than read past the palette.
+    // Kinds 2..7 paint every range with one of the colour sets; any other
+    // kind keeps the plain colours rather than read past the palette.
     if (colour >= 2 && colour <= 7) {
         const PaletteEntry* set = Palette + kFirstEffectColour + kRangeLength * (colour - 2);
         for (int range = 0; range < kEffectRanges; ++range)

@@ -90,4 +90,7 @@ void BattleScene::ComputeResults(CheckedVector<std::string>& lines) {
         int64_t{m_UnitA.Value(kStatHp)} + maxHp - before[kStatHp].m_nBase, 1, std::max(1, maxHp)));
     m_UnitA.ValueRef(kStatSp) = static_cast<int>(std::clamp<int64_t>(
         int64_t{m_UnitA.Value(kStatSp)} + maxSp - before[kStatSp].m_nBase, 0, std::max(0, maxSp)));
+    // The panel shown with the results draws the new maxima beside the raised values.
+    m_UnitA.m_Stats[kStatHp].m_nBase = maxHp;
+    m_UnitA.m_Stats[kStatSp].m_nBase = maxSp;
 }

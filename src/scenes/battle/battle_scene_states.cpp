@@ -436,6 +436,8 @@ void BattleScene::PrepareEffect(BattleUnit& actor, int actionType, int id, Battl
 }
 
 void BattleScene::PaletteEffect(int colour) {
+    // A kind outside the eight (bad data) is the plain, still kind 0.
+    if (colour < 0 || colour > 7) colour = 0;
     m_bColourCycle = colour == 0 ? 0 : 1;
     ApplyEffectColours(colour);
 }

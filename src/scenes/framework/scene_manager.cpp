@@ -73,7 +73,11 @@ void SceneManager::Switch(int nScene) {
     }
     std::unique_ptr<SceneBase>* slot = Slot(nScene);
     if (!slot || *slot) return;
+    // After a scene could not be made the program is closing: the box was
+    // shown once and is not shown again on every frame that remains.
+    if (m_bCreateFailed) return;
     *slot = CreateScene(nScene);
+    if (!*slot && FindSceneCreator(nScene)) m_bCreateFailed = 1;
 }
 
 void SceneManager::DeleteAll() {

@@ -38,6 +38,8 @@ public:
     int32_t m_nNextScene = 0;
     int32_t m_nPrevScene = 0;
     int32_t m_bKeepScenes = 0;
+    // 1 once a scene could not be made (lack of memory): no further attempts.
+    int32_t m_bCreateFailed = 0;
     double m_dFrameScale = 0;
     double m_dStepScale = 0;
     int32_t m_nFrameRate = 0;

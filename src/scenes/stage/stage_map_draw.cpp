@@ -63,6 +63,10 @@ void DrawMenuWindow(int x, int y, int w, int rows) {
 
 }  // namespace
 
+void ResetStageBlinkCounters() {
+    g_IconCounter = g_RangeCounter = g_AreaCounter = 0;
+}
+
 void StageScene::RedrawMap() {
     DDFillRect(&BackBuffer, 0, 0, 640, 480, kBackground);
     DrawTerrain();

@@ -403,3 +403,6 @@ private:
 void EventThreadStart();
 // The stage scene registered with the scene manager's creators.
 void RegisterStageScene();
+// The blink counters of the event icons, the range overlay and the placement
+// area back to their start (they are shared by every stage; tests).
+void ResetStageBlinkCounters();

@@ -358,7 +358,7 @@ int StageScene::ShowConditions() {
             return 0;
         }
         case 2:
-            return SkillListStep(3, m_nState == kStageShowConditions);
+            return SkillListStep(3, true);
         default:
             return 0;
     }

@@ -299,7 +299,7 @@ int StageScene::UseSkillOnMap() {
                 BackToUnitCommands();
                 return 0;
             }
-            DrawSkillListScreen(unit, false);
+            DrawSkillListScreen(unit, true);
             return 0;
         case 3:
             return UseOnTargetStep(true, [this, unit](UnitRecord* target) {
