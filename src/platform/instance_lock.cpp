@@ -61,16 +61,16 @@ bool IsSameProgram(int pid) {
     return theirs == ours;
 }
 
-bool EndProcessHoldingLock(int pid, const std::filesystem::path& file, uint32_t waitMs) {
+bool AskToCloseAndTakeLock(int pid, InstanceLock& lock, const std::filesystem::path& file,
+                           uint32_t waitMs) {
     if (pid <= 0 || pid == ::getpid()) return false;
-    if (::kill(pid, SIGKILL) != 0) return false;
-    // The lock is freed when the process has gone.
+    // SIGTERM is the running copy's window close: it saves and shuts down.
+    if (::kill(pid, SIGTERM) != 0) return false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     for (;;) {
-        InstanceLock probe;
-        if (probe.TryAcquire(file)) return true;  // released again at once
-        if (std::chrono::steady_clock::now() >= deadline) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (lock.TryAcquire(file)) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
 
