@@ -9,6 +9,7 @@
 #include "app/display_info_source.h"
 #include "app/frame_globals.h"
 #include "app/frame_presenter.h"
+#include "app/start_failure.h"
 #include "app/startup_dialog.h"
 #include "data/boot_record.h"
 #include "data/database_tables.h"
@@ -77,7 +78,10 @@ bool ChooseBackEnd() {
     if (direct3D == 0) return true;
     if (direct3D >= 2) {
         BootData.LoadFromFile(DataFilePaths[kBootFile], true);  // a missing file keeps the defaults
-        if (!BootData.m_bNoDialog && RunBootDialog() == 0) return false;
+        if (!BootData.m_bNoDialog && RunBootDialog() == 0) {
+            NoteStartStopped();
+            return false;
+        }
         direct3D = BootData.m_nDirect3D == 1 ? 1 : 0;
         return true;
     }
@@ -120,6 +124,7 @@ bool StartDrawingLayer(int nShowCmd) {
         if (init()) return true;
     }
     ErrorLog("DDInit失敗");
+    NoteStartFailure(SjisLiteral("DDInit失敗"));
     return false;
 }
 
@@ -162,6 +167,7 @@ bool StartSound() {
         platform::SetPreferredAudioBackend(platform::AudioBackend::Null);
         if (!DS_Init(window, 22050, 8, 1)) {
             ErrorLog(SjisLiteral("DS_Init失敗！"));
+            NoteStartFailure(SjisLiteral("DS_Init失敗！"));
             return false;
         }
     }
@@ -287,7 +293,10 @@ bool InitGame(int nShowCmd) {
     BuildShiftedCharaSheet(&ImageBank[kShiftedCharaSlot]);
 
     FontDescs[0].nUseCache = FontDescs[1].nUseCache = lpDTCon ? 0 : 1;
-    if (!CreateFonts(Fonts, FontDescs, kFontCount)) return false;
+    if (!CreateFonts(Fonts, FontDescs, kFontCount)) {
+        NoteStartFailure(SjisLiteral("CreateFonts失敗"));
+        return false;
+    }
     Fonts[0].m_bIcon = 1;
     Fonts[0].m_bCentering = 0;
 

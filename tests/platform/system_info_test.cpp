@@ -71,7 +71,9 @@ TEST(SystemInfo, CpuClockFromTheKernelsFigures) {
         if (c.cpuinfo) std::ofstream(root / "proc/cpuinfo") << c.cpuinfo;
         const std::optional<double> hz = platform::QueryCpuClockHz(root);
         ASSERT_EQ(hz.has_value(), c.hz.has_value()) << (c.cpuinfo ? c.cpuinfo : "");
-        if (hz) EXPECT_NEAR(*hz, *c.hz, 1.0);
+        if (hz) {
+            EXPECT_NEAR(*hz, *c.hz, 1.0);
+        }
         std::filesystem::remove_all(root);
     }
 }
