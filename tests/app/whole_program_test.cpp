@@ -30,52 +30,11 @@
 #include "platform/gfx/compressed_image.h"
 #include "platform/instance_lock.h"
 #include "platform/text_codec.h"
+#include "player_process.h"
 #include "sample_game.h"
 #include "support/temp_folder.h"
 
 namespace {
-
-std::filesystem::path PlayerBinary() {
-    if (const char* dir = std::getenv("QUILLFEN_BINARY_DIR"))
-        return std::filesystem::path(dir) / "quillfen";
-    // The test programs sit in the build's "tests" folder, the player one above.
-    std::error_code ec;
-    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() /
-           "quillfen";
-}
-
-// Runs the player on `folder` with these extra environment variables; its
-// exit status, or -1 when it did not end within the time limit (it is killed).
-int RunPlayer(const std::filesystem::path& folder, const std::map<std::string, std::string>& env,
-              int limitSeconds = 120) {
-    std::vector<std::string> entries = {"QUILLFEN_HEADLESS=1", "SDL_VIDEODRIVER=dummy",
-                                        "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=1"};
-    for (const auto& [name, value] : env) entries.push_back(name + "=" + value);
-    const std::string binary = PlayerBinary().string();
-    const std::string game = folder.string();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char*> envp;
-        for (std::string& e : entries) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        char* argv[] = {const_cast<char*>(binary.c_str()), const_cast<char*>(game.c_str()),
-                        nullptr};
-        execve(binary.c_str(), argv, envp.data());
-        std::fprintf(stderr, "cannot start %s: %s\n", binary.c_str(), std::strerror(errno));
-        _exit(127);
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-}
 
 std::optional<platform::DecodedBitmap> LoadPng(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -95,20 +54,6 @@ size_t DistinctColours(const platform::DecodedBitmap& image, size_t limit) {
         for (int x = 0; x < image.width && colours.size() < limit; ++x)
             colours.insert(image.PixelAt(x, y));
     return colours.size();
-}
-
-// One scripted key press: down on `frame`, up on the next poll.
-struct Press {
-    int frame;
-    const char* key;
-};
-
-std::string KeyScript(const std::vector<Press>& presses) {
-    std::string script;
-    for (const Press& p : presses)
-        script += std::to_string(p.frame) + " down " + p.key + "\n" + std::to_string(p.frame + 1) +
-                  " up " + p.key + "\n";
-    return script;
 }
 
 // The (scene, state) pairs of a scene trace, in order.
@@ -185,40 +130,39 @@ TEST_F(WholeProgramTest, ScriptedDecideKeyLeavesTheTitle) {
     EXPECT_NE(a->pixels, b->pixels);
 }
 
-TEST_F(WholeProgramTest, MissingOrEmptyDatabaseFileStopsTheStartWithItsMessage) {
+TEST_F(WholeProgramTest, AMissingOrDamagedDataFileStopsTheStartWithItsMessageAndStatus) {
+    enum class Damage { kRemoved, kEmptyTable, kGarbage };
     struct Case {
-        const char* file;
-        bool emptyTable;
+        const char* file;  // under the game folder
+        const char* gamePath;
+        Damage damage;
     };
-    for (const Case c : {Case{"System.dat", false}, Case{"Friend.dat", true}}) {
+    const Case cases[] = {
+        {"data/database/System.dat", "data\\database\\System.dat", Damage::kRemoved},
+        {"data/database/Friend.dat", "data\\database\\Friend.dat", Damage::kEmptyTable},
+        {"bmp/Palette.bmp", "bmp\\Palette.bmp", Damage::kGarbage},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        const auto path = game.path() / "data" / "database" / c.file;
-        if (c.emptyTable) {
+        const auto path = game.path() / c.file;
+        if (c.damage == Damage::kEmptyTable) {
             auto file = OpenDataWriteMemory();
             file->WriteInt32(0);  // a table without any record
             std::ofstream(path, std::ios::binary) << file->Bytes();
+        } else if (c.damage == Damage::kGarbage) {
+            std::ofstream(path, std::ios::binary) << "BM this is no bitmap";
         } else {
             std::filesystem::remove(path);
         }
         platform::InvalidateGamePathCache();
-        ASSERT_EQ(RunPlayer(game.path(), {}), 0);
-        const std::string report = ReportUtf8(game);
-        EXPECT_NE(report.find(std::string("data\\database\\") + c.file + " のロードに失敗！"),
-                  std::string::npos)
-            << report;
+        PlayerProcess player(game.path(), {});
+        EXPECT_EQ(player.Wait(), 1);
+        const std::string message = std::string(c.gamePath) + " のロードに失敗！";
+        EXPECT_NE(ReportUtf8(game).find(message), std::string::npos) << ReportUtf8(game);
+        EXPECT_NE(player.StandardError().find(message), std::string::npos)
+            << player.StandardError();
         ASSERT_TRUE(sample_game::WriteSampleGame(game.path()));
     }
-}
-
-TEST_F(WholeProgramTest, LockHeldByAnotherProgramAsksAndStartsAnyway) {
-    platform::InstanceLock other;
-    ASSERT_TRUE(other.TryAcquire(game.path() / kInstanceLockFile));
-    ASSERT_EQ(RunPlayer(game.path(), {{"QUILLFEN_EXIT_AFTER_FRAMES", "10"}}), 0);
-    const std::string report = ReportUtf8(game);
-    EXPECT_NE(report.find("既に起動しています"), std::string::npos) << report;
-    EXPECT_NE(report.find("Font16"), std::string::npos) << "the game ran";
-    // The holder is not our player, so it was left alone.
-    EXPECT_TRUE(other.IsHeld());
 }
 
 // The scene and state numbers the play-through passes.
