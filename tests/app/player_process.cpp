@@ -110,8 +110,8 @@ const std::string& PlayerProcess::StandardError() {
     return stderr_;
 }
 
-bool PlayerProcess::WaitUntilHandling(int signal, int seconds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+bool PlayerProcess::WaitUntilHandling(int signal, int ms) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     const unsigned long long bit = 1ull << (signal - 1);
     while (std::chrono::steady_clock::now() < deadline && Running()) {
         std::ifstream status("/proc/" + std::to_string(pid_) + "/status");

@@ -36,8 +36,8 @@ public:
     int Wait();
     // What it wrote to standard error so far (UTF-8).
     const std::string& StandardError();
-    // Waits until it handles `signal` itself (its handler is installed).
-    bool WaitUntilHandling(int signal, int seconds = 30);
+    // Waits up to `ms` until it handles `signal` itself (its handler is installed).
+    bool WaitUntilHandling(int signal, int ms);
 
 private:
     void Drain();

@@ -171,7 +171,9 @@ TEST_F(WholeProgramStartTest, SigtermOrSigintDuringTheStartShutsDownCleanly) {
         SCOPED_TRACE(std::string(strsignal(c.signal)) + " after " + std::to_string(c.delayMs));
         fs::remove(game.path() / "Report_Game.txt");
         PlayerProcess player(game.path(), {});
-        ASSERT_TRUE(player.WaitUntilHandling(c.signal));
+        // The handlers are there from the program's first moments, well within
+        // the first half second; the signal comes then at the latest.
+        EXPECT_TRUE(player.WaitUntilHandling(c.signal, 500));
         std::this_thread::sleep_for(std::chrono::milliseconds(c.delayMs));
         kill(player.Pid(), c.signal);
         EXPECT_EQ(player.Wait(), 0) << player.StandardError();
