@@ -44,6 +44,10 @@ constexpr uint32_t kCloseWaitMs = 5000;
 bool TakeSingleInstance(platform::InstanceLock& lock) {
     const std::filesystem::path file = platform::GameFolder() / kInstanceLockFile;
     if (lock.TryAcquire(file)) return true;
+    if (!lock.HeldElsewhere()) {
+        std::fprintf(stderr, "quillfen: cannot open %s in the game folder\n", kInstanceLockFile);
+        return false;
+    }
     const std::string& caption = SjisLiteral("二重起動");
     // Nobody is there to answer a headless run: it leaves the running copy alone.
     const int unshown = g_RunOptions.bEndRunningCopy ? platform::IDYES : platform::IDNO;

@@ -15,9 +15,11 @@ namespace platform {
 
 bool InstanceLock::TryAcquire(const std::filesystem::path& file) {
     if (fd_ >= 0) return true;
+    heldElsewhere_ = false;
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        heldElsewhere_ = errno == EWOULDBLOCK;
         ::close(fd);
         return false;
     }

@@ -19,6 +19,9 @@ public:
     // another holder has it or the file cannot be opened.
     bool TryAcquire(const std::filesystem::path& file);
     bool IsHeld() const { return fd_ >= 0; }
+    // After a TryAcquire that failed: true when another holder has the lock,
+    // false when the file could not be opened at all.
+    bool HeldElsewhere() const { return heldElsewhere_; }
     void Release();
 
     // The process id the current holder wrote; nullopt when unreadable.
@@ -26,6 +29,7 @@ public:
 
 private:
     int fd_ = -1;
+    bool heldElsewhere_ = false;
 };
 
 // True when the process runs the same executable as this one (its

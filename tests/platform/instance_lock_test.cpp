@@ -18,9 +18,13 @@ TEST(InstanceLockTest, OneHolderAtATimeAndItsIdIsReadable) {
     platform::InstanceLock first, second;
     ASSERT_TRUE(first.TryAcquire(file));
     EXPECT_FALSE(second.TryAcquire(file));
+    EXPECT_TRUE(second.HeldElsewhere());
     EXPECT_EQ(platform::InstanceLock::ReadHolder(file), getpid());
     first.Release();
     EXPECT_TRUE(second.TryAcquire(file));
+    platform::InstanceLock nowhere;
+    EXPECT_FALSE(nowhere.TryAcquire(folder.path() / "missing" / "game.lock"));
+    EXPECT_FALSE(nowhere.HeldElsewhere());
 }
 
 TEST(InstanceLockTest, UnreadableHolderIdsGiveNothing) {
