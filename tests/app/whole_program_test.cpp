@@ -130,17 +130,24 @@ TEST_F(WholeProgramTest, ScriptedDecideKeyLeavesTheTitle) {
     EXPECT_NE(a->pixels, b->pixels);
 }
 
-TEST_F(WholeProgramTest, AMissingOrDamagedDataFileStopsTheStartWithItsMessageAndStatus) {
-    enum class Damage { kRemoved, kEmptyTable, kGarbage };
+TEST_F(WholeProgramTest, AFailedStartEndsWithItsMessageAndANonZeroStatus) {
+    enum class Damage { kRemoved, kEmptyTable, kReplaced };
     struct Case {
         const char* file;  // under the game folder
-        const char* gamePath;
         Damage damage;
+        const char* content;  // kReplaced: the file's new bytes
+        const char* message;  // in the report and on standard error
     };
     const Case cases[] = {
-        {"data/database/System.dat", "data\\database\\System.dat", Damage::kRemoved},
-        {"data/database/Friend.dat", "data\\database\\Friend.dat", Damage::kEmptyTable},
-        {"bmp/Palette.bmp", "bmp\\Palette.bmp", Damage::kGarbage},
+        {"data/database/System.dat", Damage::kRemoved, nullptr,
+         "data\\database\\System.dat のロードに失敗！"},
+        {"data/database/Friend.dat", Damage::kEmptyTable, nullptr,
+         "data\\database\\Friend.dat のロードに失敗！"},
+        {"bmp/Palette.bmp", Damage::kReplaced, "BM this is no bitmap",
+         "bmp\\Palette.bmp のロードに失敗！"},
+        // Direct3D has no 24-bit mode.
+        {"System.ini", Damage::kReplaced, "Direct3D=1\r\nBpp=24\r\nExit\r\n",
+         "画面モードが不正です！"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -149,17 +156,16 @@ TEST_F(WholeProgramTest, AMissingOrDamagedDataFileStopsTheStartWithItsMessageAnd
             auto file = OpenDataWriteMemory();
             file->WriteInt32(0);  // a table without any record
             std::ofstream(path, std::ios::binary) << file->Bytes();
-        } else if (c.damage == Damage::kGarbage) {
-            std::ofstream(path, std::ios::binary) << "BM this is no bitmap";
+        } else if (c.damage == Damage::kReplaced) {
+            std::ofstream(path, std::ios::binary) << c.content;
         } else {
             std::filesystem::remove(path);
         }
         platform::InvalidateGamePathCache();
         PlayerProcess player(game.path(), {});
         EXPECT_EQ(player.Wait(), 1);
-        const std::string message = std::string(c.gamePath) + " のロードに失敗！";
-        EXPECT_NE(ReportUtf8(game).find(message), std::string::npos) << ReportUtf8(game);
-        EXPECT_NE(player.StandardError().find(message), std::string::npos)
+        EXPECT_NE(ReportUtf8(game).find(c.message), std::string::npos) << ReportUtf8(game);
+        EXPECT_NE(player.StandardError().find(c.message), std::string::npos)
             << player.StandardError();
         ASSERT_TRUE(sample_game::WriteSampleGame(game.path()));
     }
