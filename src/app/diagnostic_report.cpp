@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdarg>
+#include <optional>
 
 #include "foundation/report_log.h"
 #include "foundation/sjis_literal.h"
@@ -16,6 +17,9 @@ namespace {
 constexpr double kMegabyte = 1.0 / (1 << 20);
 // Texts of the diagnostic properties keep at most this many bytes.
 constexpr size_t kMaxPropertyText = 99;
+// The clock spin, used only when the platform tells no clock: a tenth of a
+// second gives the megahertz the report prints.
+constexpr uint32_t kClockSpinMs = 100;
 
 void AppendF(std::string& out, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 void AppendF(std::string& out, const char* fmt, ...) {
@@ -192,14 +196,19 @@ void GetCpuInfo(CpuInfo& info) {
 }
 
 double MeasureCpuClock() {
+    if (const std::optional<double> hz = platform::QueryCpuClockHz()) return *hz;
+    return SpinCpuClock(kClockSpinMs);
+}
+
+double SpinCpuClock(uint32_t spinMs) {
     const int64_t q0 = platform::ReadPerformanceCounter();
     const int64_t q1 = platform::ReadPerformanceCounter();
     const uint64_t t0 = platform::ReadTimeStampCounter();
-    // One second of the millisecond timer; two real seconds at most, so a
+    // `spinMs` of the millisecond timer; twice that in real time at most, so a
     // stopped (virtual) timer cannot hold the start-up.
     const uint32_t start = platform::TimeMs();
-    const int64_t limit = 2 * platform::PerformanceFrequency();
-    while (platform::TimeMs() - start < 1000 && platform::ReadPerformanceCounter() - q1 < limit) {
+    const int64_t limit = 2 * platform::PerformanceFrequency() * spinMs / 1000;
+    while (platform::TimeMs() - start < spinMs && platform::ReadPerformanceCounter() - q1 < limit) {
     }
     const int64_t q2 = platform::ReadPerformanceCounter();
     const uint64_t t1 = platform::ReadTimeStampCounter();

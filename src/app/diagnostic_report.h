@@ -93,7 +93,9 @@ void GetOsName(std::string* text, int* major, int* minor);
 bool IsOsAtLeast(int major, int minor);
 void GetMemoryStatus(MemoryStatus& status);
 void GetCpuInfo(CpuInfo& info);
-// Counts processor cycles over one second of the millisecond timer.
+// The processor clock in hertz: the platform's figure, else a short spin.
 double MeasureCpuClock();
+// Counts processor cycles over `spinMs` of the millisecond timer.
+double SpinCpuClock(uint32_t spinMs);
 // Free bytes for the user on the game folder's drive, at most 2^31 − 1; 0 when unknown.
 int GetDiskFreeBytes();

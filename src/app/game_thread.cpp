@@ -3,10 +3,13 @@
 #include "app/frame_globals.h"
 #include "app/run_options.h"
 #include "app/scene_trace.h"
+#include "app/start_failure.h"
 #include "app/test_play.h"
 #include "app/uninit_game.h"
 #include "foundation/fatal_error.h"
+#include "foundation/sjis_literal.h"
 #include "foundation/worker_thread.h"
+#include "media/ui/mes_box.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "scenes/framework/scene_manager.h"
@@ -40,6 +43,14 @@ void GameThreadProc() {
         // A run limited to a number of frames closes the window once.
         if (frames == g_RunOptions.nExitAfterFrames) PostMainWindowClose();
     }
+}
+
+bool StartGameThread(void (*procedure)()) {
+    if (thGame.Start(procedure)) return true;
+    const std::string& text = SjisLiteral("ゲームスレッドの作成に失敗しました！");
+    ErrorMesBox(text);
+    NoteStartFailure(text);
+    return false;
 }
 
 void SuspendWorkers() {

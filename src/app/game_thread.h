@@ -4,6 +4,10 @@
 // application is active.
 void GameThreadProc();
 
+// Starts thGame on `procedure` (GameThreadProc). When the thread cannot be
+// made, says so in an error box, notes the failed start and returns false.
+bool StartGameThread(void (*procedure)());
+
 // Hold both workers at a frame boundary (game thread, then event thread) and
 // release them again, around the test-play keys.
 void SuspendWorkers();

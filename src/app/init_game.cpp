@@ -10,6 +10,7 @@
 #include "app/frame_globals.h"
 #include "app/frame_presenter.h"
 #include "app/input_startup.h"
+#include "app/start_failure.h"
 #include "app/startup_dialog.h"
 #include "data/boot_record.h"
 #include "data/database_tables.h"
@@ -52,6 +53,9 @@ constexpr int kSurfaceSlots = 23;
 constexpr int kShiftedCharaSlot = 14;
 // The refresh rate the software display runs at.
 constexpr int32_t kMonitorFrequency = 60;
+// The smallest stored client width and height applied to the window: the
+// window's own minimum size.
+constexpr int32_t kMinClientSide = 100;
 
 const char* const kGameFolders[] = {
     "user_data", "data",      "data\\database", "data\\stg", "data\\plt", "data\\wplt",
@@ -74,7 +78,10 @@ bool ChooseBackEnd() {
     if (direct3D == 0) return true;
     if (direct3D >= 2) {
         BootData.LoadFromFile(DataFilePaths[kBootFile], true);  // a missing file keeps the defaults
-        if (!BootData.m_bNoDialog && RunBootDialog() == 0) return false;
+        if (!BootData.m_bNoDialog && RunBootDialog() == 0) {
+            NoteStartStopped();
+            return false;
+        }
         direct3D = BootData.m_nDirect3D == 1 ? 1 : 0;
         return true;
     }
@@ -117,6 +124,7 @@ bool StartDrawingLayer(int nShowCmd) {
         if (init()) return true;
     }
     ErrorLog("DDInit失敗");
+    NoteStartFailure(SjisLiteral("DDInit失敗"));
     return false;
 }
 
@@ -124,9 +132,10 @@ void PlaceWindow(int& nShowCmd) {
     if (IniConfig[kIniWindowMode] == 0 || !g_pDisplayWindow) return;
     if (!WindowData.LoadFromFile(DataFilePaths[kWindowFile], true)) return;
     g_pDisplayWindow->SetOuterPosition(WindowData.m_nX, WindowData.m_nY);
-    // A stored size that no window can have is left out.
-    if (IniConfig[kIniDirect3D] && IniConfig[kIniWindowMode] == 2 && WindowData.m_nWidth > 0 &&
-        WindowData.m_nHeight > 0 && WindowData.m_nWidth <= platform::kMaxFrameSide &&
+    // A stored size too small to use or larger than any window is left out.
+    if (IniConfig[kIniDirect3D] && IniConfig[kIniWindowMode] == 2 &&
+        WindowData.m_nWidth >= kMinClientSide && WindowData.m_nHeight >= kMinClientSide &&
+        WindowData.m_nWidth <= platform::kMaxFrameSide &&
         WindowData.m_nHeight <= platform::kMaxFrameSide)
         g_pDisplayWindow->SetClientSize(WindowData.m_nWidth, WindowData.m_nHeight);
     if (WindowData.m_bMaximized) nShowCmd = SW_MAXIMIZE;
@@ -135,13 +144,16 @@ void PlaceWindow(int& nShowCmd) {
 bool LoadPaletteAndTransparency() {
     if (!lpDTCon && !lpDDPalette) return true;
     const std::string& path = ImageFileTable[0].szPath;
+    // The palette bitmap is a data file like any other: its failure is told.
     if (!DDLoadPaletteFromFile(Palette, path, 0)) {
         ErrorLog("DDLoadPaletteFromFile失敗");
+        ReportLoadFailure(path.c_str());
         return false;
     }
     std::copy(std::begin(Palette), std::end(Palette), std::begin(PaletteShown));
     if (!DDSetTransmit(path)) {
         ErrorLog("DDSetTransmit失敗");
+        ReportLoadFailure(path.c_str());
         return false;
     }
     return true;
@@ -155,6 +167,7 @@ bool StartSound() {
         platform::SetPreferredAudioBackend(platform::AudioBackend::Null);
         if (!DS_Init(window, 22050, 8, 1)) {
             ErrorLog(SjisLiteral("DS_Init失敗！"));
+            NoteStartFailure(SjisLiteral("DS_Init失敗！"));
             return false;
         }
     }
@@ -172,7 +185,8 @@ bool LoadRecord(SerialRecord& record, DataFileId id) {
 
 int32_t AdjustSeVolume(int32_t value) {
     if (value >= 1) value -= 10000;
-    return std::clamp(value, -10000, 1);
+    // Above 10000 would be a gain; no volume is louder than full.
+    return std::clamp(value, -10000, 0);
 }
 
 int32_t ApplyDisplayModeRules(int32_t (&config)[kIniConfigCount], int32_t bDirect3D,
@@ -236,6 +250,7 @@ bool InitGame(int nShowCmd) {
     if (!ChooseBackEnd()) return false;
     bWindowed = ApplyDisplayModeRules(IniConfig, IniConfig[kIniDirect3D], IsOsAtLeast(6, 0));
     ApplyFrameTiming(IniConfig[kIniFrameRate]);
+    IniConfig[kIniFrameRate] = std::min(IniConfig[kIniFrameRate], kMaxFrameRate);
 
     if (!CheckDepth(IniConfig[kIniDirect3D])) return false;
     if (IniConfig[kIniDirect3D] && IniConfig[kIniWindowMode] == 2 && g_pDisplayWindow)
@@ -260,7 +275,8 @@ bool InitGame(int nShowCmd) {
             ShowGameWindow(platform::ShowMode::kMaximized);
         else
             ShowGameWindow(ShowModeOf(nShowCmd));
-        if (!lpDTCon) g_pDisplayWindow->SetSizeLimits(100, 100, 640, 480);
+        if (!lpDTCon)
+            g_pDisplayWindow->SetSizeLimits(kMinClientSide, kMinClientSide, 640, 480);
     }
     ReportDisplayInfo(1, CollectDisplayInfo());
 
@@ -277,7 +293,10 @@ bool InitGame(int nShowCmd) {
     BuildShiftedCharaSheet(&ImageBank[kShiftedCharaSlot]);
 
     FontDescs[0].nUseCache = FontDescs[1].nUseCache = lpDTCon ? 0 : 1;
-    if (!CreateFonts(Fonts, FontDescs, kFontCount)) return false;
+    if (!CreateFonts(Fonts, FontDescs, kFontCount)) {
+        NoteStartFailure(SjisLiteral("CreateFonts失敗"));
+        return false;
+    }
     Fonts[0].m_bIcon = 1;
     Fonts[0].m_bCentering = 0;
 

@@ -6,10 +6,12 @@
 #include "app/run_options.h"
 #include "app/win_main.h"
 #include "platform/game_path.h"
+#include "platform/process_signals.h"
 
 // Program entry: the player of the game in the current folder, or in the
 // folder given as the first argument (which becomes the current folder).
 int main(int argc, char** argv) {
+    platform::InstallProcessSignals();
     if (argc > 1) {
         std::error_code ec;
         std::filesystem::current_path(argv[1], ec);

@@ -41,5 +41,6 @@ RunOptions ReadRunOptions() {
             options.nRandomSeed = static_cast<uint32_t>(n);
         }
     }
+    options.bEndRunningCopy = EnvFlag("QUILLFEN_END_RUNNING_COPY");
     return options;
 }

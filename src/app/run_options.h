@@ -12,6 +12,8 @@
 //   QUILLFEN_CAPTURE=path.png      the last frame shown is written there at exit
 //   QUILLFEN_TRACE=path            the scenes and states the game passes (app/scene_trace.h)
 //   QUILLFEN_RANDOM_SEED=n         the random source starts from n instead of the timer
+//   QUILLFEN_END_RUNNING_COPY=1    headless: the question whether to close the copy that
+//                                  runs on this folder answers Yes (No otherwise)
 struct RunOptions {
     bool bHeadless = false;
     bool bTestPlay = false;
@@ -21,6 +23,7 @@ struct RunOptions {
     std::string strTrace;
     bool bRandomSeed = false;  // a seed was given
     uint32_t nRandomSeed = 0;
+    bool bEndRunningCopy = false;
 };
 
 RunOptions ReadRunOptions();

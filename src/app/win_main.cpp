@@ -1,5 +1,6 @@
 #include "app/win_main.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "app/input_startup.h"
 #include "app/run_options.h"
 #include "app/scene_registration.h"
+#include "app/start_failure.h"
 #include "app/test_play.h"
 #include "app/uninit_game.h"
 #include "foundation/error_log.h"
@@ -25,6 +27,7 @@
 #include "platform/input/key_script.h"
 #include "platform/instance_lock.h"
 #include "platform/message_box.h"
+#include "platform/process_signals.h"
 #include "platform/window/display_window.h"
 #include "platform/window_mailbox.h"
 
@@ -32,29 +35,38 @@ const char* const kInstanceLockFile = "Quillfen.lock";
 
 namespace {
 
-// How long a running copy that is ended gets to go away.
-constexpr uint32_t kEndWaitMs = 500;
+// How long a running copy asked to close gets to save and let go of the lock.
+constexpr uint32_t kCloseWaitMs = 5000;
 
-// Single instance. A running copy of the same program holding the lock may
-// be ended when the player asks for it; false ends this start.
+// Single instance: this start goes on only while it holds the folder's lock.
+// A running copy of the same program may be asked to close (as its window's
+// close would) when the player wants it; it is never forced. False ends this
+// start, with the reason on standard error.
 bool TakeSingleInstance(platform::InstanceLock& lock) {
     const std::filesystem::path file = platform::GameFolder() / kInstanceLockFile;
     if (lock.TryAcquire(file)) return true;
+    if (!lock.HeldElsewhere()) {
+        std::fprintf(stderr, "quillfen: cannot open %s in the game folder\n", kInstanceLockFile);
+        return false;
+    }
     const std::string& caption = SjisLiteral("二重起動");
+    // Nobody is there to answer a headless run: it leaves the running copy alone.
+    const int unshown = g_RunOptions.bEndRunningCopy ? platform::IDYES : platform::IDNO;
     if (platform::ShowMessageBox(
             SjisLiteral("既に起動しています。\n実行中のプログラムを閉じて再起動しますか？"),
-            caption, platform::MB_YESNO) != platform::IDYES)
+            caption, platform::MB_YESNO, unshown) != platform::IDYES) {
+        std::fprintf(stderr, "quillfen: another copy runs on this game folder\n");
         return false;
-    const std::optional<int> pid = platform::InstanceLock::ReadHolder(file);
-    if (pid && platform::IsSameProgram(*pid)) {
-        if (!platform::EndProcessHoldingLock(*pid, file, kEndWaitMs)) {
-            platform::ShowMessageBox(SjisLiteral("プログラムの終了に失敗しました。"), caption,
-                                     platform::MB_OK);
-            return false;
-        }
     }
-    lock.TryAcquire(file);  // the start goes on even when the other copy has not let go yet
-    return true;
+    const std::optional<int> pid = platform::InstanceLock::ReadHolder(file);
+    if (pid && platform::IsSameProgram(*pid) &&
+        platform::AskToCloseAndTakeLock(*pid, lock, file, kCloseWaitMs))
+        return true;
+    // Not our program, or it did not close: this copy does not run beside it.
+    platform::ShowMessageBox(SjisLiteral("プログラムの終了に失敗しました。"), caption,
+                             platform::MB_OK);
+    std::fprintf(stderr, "quillfen: the running copy did not close\n");
+    return false;
 }
 
 void WriteCapture(platform::DisplayWindow& window) {
@@ -66,15 +78,21 @@ void WriteCapture(platform::DisplayWindow& window) {
 
 // The window thread's loop until WM_QUIT: its wParam.
 int RunMessageLoop(platform::DisplayWindow& window) {
+    bool closeAsked = false;
     for (;;) {
         window.PumpEvents();
+        // SIGTERM and SIGINT close the game as its window's close does.
+        if (!closeAsked && platform::CloseRequestedBySignal()) {
+            closeAsked = true;
+            platform::PostWindowMessage({platform::WM_CLOSE, 0, 0});
+        }
         platform::Message msg;
         if (platform::PeekWindowMessage(msg, true)) {
             if (msg.message == platform::WM_QUIT) return static_cast<int>(msg.wParam);
             MainWndProc(msg);
         } else if (!bAppActive) {
             // Inactive: sleep until something arrives (sent messages are served meanwhile).
-            while (!window.WaitForEvents(100)) {
+            while (!window.WaitForEvents(100) && !platform::CloseRequestedBySignal()) {
             }
         }
         window.PresentSubmittedFrame();
@@ -86,21 +104,28 @@ int RunMessageLoop(platform::DisplayWindow& window) {
 
 int WinMain(int nShowCmd) {
     ErrorLogInit(0, "EC_Game.txt");
-    if (!ReportOpen("Report_Game.txt")) return 0;
-    ReportPrintf("App : ver %s", "442");
-    ReportSystemInfo();
-
+    ClearStartOutcome();
     bTestPlay = nShowCmd == SW_SHOW;
+    platform::SetMessageBoxesShown(!g_RunOptions.bHeadless);
     InstallMesBoxHandlers();
     // Boxes asked for from any thread are shown by the window thread, which
     // also answers them before its window exists.
     platform::OpenWindowMailbox(&MainWndProc);
 
+    // The lock comes first: a second start writes nothing, not even the
+    // report, into the folder of a copy that runs.
     platform::InstanceLock instance;
     if (!TakeSingleInstance(instance)) {
         platform::CloseWindowMailbox();
-        return 0;
+        return 1;
     }
+    if (!ReportOpen("Report_Game.txt")) {
+        std::fprintf(stderr, "quillfen: cannot write Report_Game.txt in the game folder\n");
+        platform::CloseWindowMailbox();
+        return 1;
+    }
+    ReportPrintf("App : ver %s", "442");
+    ReportSystemInfo();
 
     platform::WindowOptions options;
     options.headless = g_RunOptions.bHeadless;
@@ -109,9 +134,10 @@ int WinMain(int nShowCmd) {
         platform::DisplayWindow::Create(options, &error);
     if (!window) {
         ErrorMesBox(SjisLiteral("ウインドウが生成出来ません！"));
+        NoteStartFailure(error);
         if (bTestPlay) NotifyTestPlayEnded(0);
         platform::CloseWindowMailbox();
-        return 0;
+        return EndFailedStart();
     }
     g_pDisplayWindow = window.get();
     MainWindow.m_hWnd = reinterpret_cast<intptr_t>(window.get());
@@ -132,12 +158,16 @@ int WinMain(int nShowCmd) {
     int result = 0;
     if (!InitGame(nShowCmd)) {
         if (bTestPlay) NotifyTestPlayEnded(0);
+        result = -1;
     } else {
         bInitDone = 1;
-        // When the thread cannot be made the window stays open, with no game, until closed.
-        thGame.Start(&GameThreadProc);
-        result = RunMessageLoop(*window);
-        if (bTestPlay) NotifyTestPlayEnded(1);
+        if (StartGameThread(&GameThreadProc)) {
+            result = RunMessageLoop(*window);
+            if (bTestPlay) NotifyTestPlayEnded(1);
+        } else {
+            if (bTestPlay) NotifyTestPlayEnded(0);
+            result = -1;
+        }
     }
     // A start-up that failed has nothing running; a WM_CLOSE it posted is simply dropped.
     thEvent.Exit();
@@ -152,5 +182,5 @@ int WinMain(int nShowCmd) {
     hMainWnd = 0;
     window.reset();
     instance.Release();
-    return result;
+    return result < 0 ? EndFailedStart() : result;
 }

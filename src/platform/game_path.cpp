@@ -154,6 +154,18 @@ std::string MatchLocked(PathCache& cache, const fs::path& dir, const PathPart& p
     return name;
 }
 
+// Whether `host`, with its links resolved (as far as it exists), lies in
+// `folder`, itself resolved: a link in the game folder may not lead out of it.
+bool RealLocationInside(const fs::path& host, const fs::path& folder) {
+    std::error_code ec;
+    const fs::path real = fs::weakly_canonical(host, ec);
+    if (ec) return false;
+    const fs::path base = fs::weakly_canonical(folder, ec);
+    if (ec) return false;
+    const fs::path relative = real.lexically_relative(base);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
 // Matches the parts under the game folder. With `forWrite`, the first part
 // that is missing and all after it take their UTF-8 names.
 std::optional<fs::path> Resolve(std::string_view gamePath, bool forWrite) {
@@ -182,6 +194,7 @@ std::optional<fs::path> Resolve(std::string_view gamePath, bool forWrite) {
             return std::nullopt;
         }
     }
+    if (!parts.empty() && !RealLocationInside(host, FolderLocked(cache))) return std::nullopt;
     return host;
 }
 

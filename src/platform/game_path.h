@@ -18,7 +18,8 @@ namespace platform {
 // "wave\..\bgm\a.mid" is "bgm\a.mid" and a ".." above the game folder is
 // refused, whatever the folders are. Refused as well: an empty path, a leading
 // separator, any ':' (drive letters, streams) and NUL bytes. Links that the
-// user placed in the game folder are followed. Among names that differ only in
+// user placed in the game folder are followed as long as they lead to a place
+// inside it; a path whose real location is outside the game folder is refused. Among names that differ only in
 // case the exact one wins. The cache follows changes made behind it: a name
 // not in a cached listing rereads that folder once, and an entry that is gone
 // is not reported.

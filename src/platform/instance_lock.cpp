@@ -15,9 +15,11 @@ namespace platform {
 
 bool InstanceLock::TryAcquire(const std::filesystem::path& file) {
     if (fd_ >= 0) return true;
+    heldElsewhere_ = false;
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        heldElsewhere_ = errno == EWOULDBLOCK;
         ::close(fd);
         return false;
     }
@@ -61,16 +63,16 @@ bool IsSameProgram(int pid) {
     return theirs == ours;
 }
 
-bool EndProcessHoldingLock(int pid, const std::filesystem::path& file, uint32_t waitMs) {
+bool AskToCloseAndTakeLock(int pid, InstanceLock& lock, const std::filesystem::path& file,
+                           uint32_t waitMs) {
     if (pid <= 0 || pid == ::getpid()) return false;
-    if (::kill(pid, SIGKILL) != 0) return false;
-    // The lock is freed when the process has gone.
+    // SIGTERM is the running copy's window close: it saves and shuts down.
+    if (::kill(pid, SIGTERM) != 0) return false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     for (;;) {
-        InstanceLock probe;
-        if (probe.TryAcquire(file)) return true;  // released again at once
-        if (std::chrono::steady_clock::now() >= deadline) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (lock.TryAcquire(file)) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
 

@@ -19,6 +19,9 @@ public:
     // another holder has it or the file cannot be opened.
     bool TryAcquire(const std::filesystem::path& file);
     bool IsHeld() const { return fd_ >= 0; }
+    // After a TryAcquire that failed: true when another holder has the lock,
+    // false when the file could not be opened at all.
+    bool HeldElsewhere() const { return heldElsewhere_; }
     void Release();
 
     // The process id the current holder wrote; nullopt when unreadable.
@@ -26,13 +29,17 @@ public:
 
 private:
     int fd_ = -1;
+    bool heldElsewhere_ = false;
 };
 
 // True when the process runs the same executable as this one (its
 // /proc/<pid>/exe names our file), so ending it cannot hit a stranger.
 bool IsSameProgram(int pid);
-// Ends the process (as a forced termination would) and waits up to `waitMs`
-// for the lock file to be free; false when the process cannot be signalled.
-bool EndProcessHoldingLock(int pid, const std::filesystem::path& file, uint32_t waitMs);
+// Asks the process to close (SIGTERM, which the player handles as its
+// window's close) and waits up to `waitMs` for it to let go of the lock, which
+// `lock` then holds. False when it cannot be signalled or keeps the lock; the
+// process is never forced to end.
+bool AskToCloseAndTakeLock(int pid, InstanceLock& lock, const std::filesystem::path& file,
+                           uint32_t waitMs);
 
 }  // namespace platform

@@ -18,11 +18,13 @@ struct Request {
     std::string text;
     std::string caption;
     uint32_t type = MB_OK;
+    int unshownAnswer = IDOK;
 };
 
 std::mutex g_mutex;
 SDL_Window* g_parent = nullptr;
 MessageBoxLog g_log;
+bool g_shown = false;
 
 struct ButtonSpec {
     int id;
@@ -51,34 +53,51 @@ size_t DefaultIndex(uint32_t type, size_t buttons) {
     return index < buttons ? index : 0;
 }
 
+// Every box's text also goes to standard error, so it is not lost when the
+// box cannot be shown and the log (the report) cannot be written.
+void WriteStandardError(const Request& request) {
+    std::fprintf(stderr, "[%s] %s\n", SjisToUtf8(request.caption).c_str(),
+                 SjisToUtf8(request.text).c_str());
+}
+
 void WriteLog(const Request& request) {
     MessageBoxLog log;
     {
         std::lock_guard lock(g_mutex);
         log = g_log;
     }
-    if (log) {
-        log(request.caption, request.text);
-    } else {
-        std::fprintf(stderr, "[%s] %s\n", SjisToUtf8(request.caption).c_str(),
-                     SjisToUtf8(request.text).c_str());
-    }
+    if (log) log(request.caption, request.text);
 }
 
+bool IsDisplaylessDriver(const char* driver) {
+    return driver != nullptr &&
+           (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+}
+
+// Boxes are shown when they are allowed and a display is there: the one SDL
+// runs on, or before its video starts, the one the environment names (SDL
+// shows boxes before it is initialised).
 bool HasDisplay() {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr) return false;
-    return std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
+    {
+        std::lock_guard lock(g_mutex);
+        if (!g_shown) return false;
+    }
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        return driver != nullptr && !IsDisplaylessDriver(driver);
+    }
+    if (IsDisplaylessDriver(SDL_getenv("SDL_VIDEODRIVER"))) return false;
+    return SDL_getenv("DISPLAY") != nullptr || SDL_getenv("WAYLAND_DISPLAY") != nullptr;
 }
 
-// Window thread: shows the box, or logs it and answers the default.
+// Window thread: shows the box, or logs it and gives the unshown answer.
 int ShowOnWindowThread(const Request& request) {
     std::vector<ButtonSpec> specs = ButtonsOf(request.type);
     size_t defaultIndex = DefaultIndex(request.type, specs.size());
+    WriteStandardError(request);
     if (!HasDisplay()) {
         WriteLog(request);
-        return specs[defaultIndex].id;
+        return request.unshownAnswer;
     }
     // Windows lays the buttons out left to right in the order listed.
     std::vector<SDL_MessageBoxButtonData> buttons;
@@ -111,7 +130,7 @@ int ShowOnWindowThread(const Request& request) {
     int pressed = -1;
     if (SDL_ShowMessageBox(&data, &pressed) != 0) {
         WriteLog(request);
-        return specs[defaultIndex].id;
+        return request.unshownAnswer;
     }
     // Closing the box without a button answers like Escape.
     if (pressed < 0) {
@@ -131,7 +150,12 @@ int DefaultMessageBoxButton(uint32_t type) {
 }
 
 int ShowMessageBox(std::string_view sjisText, std::string_view sjisCaption, uint32_t type) {
-    Request request{std::string(sjisText), std::string(sjisCaption), type};
+    return ShowMessageBox(sjisText, sjisCaption, type, DefaultMessageBoxButton(type));
+}
+
+int ShowMessageBox(std::string_view sjisText, std::string_view sjisCaption, uint32_t type,
+                   int unshownAnswer) {
+    Request request{std::string(sjisText), std::string(sjisCaption), type, unshownAnswer};
     Message msg;
     msg.message = WM_SHOWMESSAGEBOX;
     msg.lParam = reinterpret_cast<intptr_t>(&request);
@@ -139,8 +163,9 @@ int ShowMessageBox(std::string_view sjisText, std::string_view sjisCaption, uint
         return static_cast<int>(*result);
     }
     // Nobody serves the window: nothing can be shown.
+    WriteStandardError(request);
     WriteLog(request);
-    return DefaultMessageBoxButton(type);
+    return unshownAnswer;
 }
 
 std::optional<intptr_t> ServeMessageBoxRequest(const Message& msg) {
@@ -151,6 +176,11 @@ std::optional<intptr_t> ServeMessageBoxRequest(const Message& msg) {
 void SetMessageBoxParent(SDL_Window* window) {
     std::lock_guard lock(g_mutex);
     g_parent = window;
+}
+
+void SetMessageBoxesShown(bool shown) {
+    std::lock_guard lock(g_mutex);
+    g_shown = shown;
 }
 
 void SetMessageBoxLog(MessageBoxLog log) {

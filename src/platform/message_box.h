@@ -40,10 +40,18 @@ constexpr uint32_t WM_SHOWMESSAGEBOX = 0x8000 + 0x0107;
 
 // Shows a modal box with Shift-JIS text and caption and returns the button
 // pressed. Callable from any thread: the request is sent to the window thread
-// (SendWindowMessage), which shows it. With no window thread, no display (SDL
-// not initialised, or its dummy or offscreen driver) or a box that cannot be
-// shown, the text goes to the message-box log and the default button answers.
+// (SendWindowMessage), which shows it. The text always goes to standard error
+// as well. With no window thread, boxes not allowed (SetMessageBoxesShown), no
+// display (SDL's dummy or offscreen driver, or none named) or a box that
+// cannot be shown, the text goes to the message-box log and `unshownAnswer`
+// answers: the default button unless given.
 int ShowMessageBox(std::string_view sjisText, std::string_view sjisCaption, uint32_t type);
+int ShowMessageBox(std::string_view sjisText, std::string_view sjisCaption, uint32_t type,
+                   int unshownAnswer);
+
+// Whether boxes may be shown on a display at all; off until set (a headless
+// run and the tests keep it off, so every box is logged and answered).
+void SetMessageBoxesShown(bool shown);
 
 // Window procedure: serves a WM_SHOWMESSAGEBOX message and returns the button;
 // nullopt for any other message.
@@ -52,8 +60,8 @@ std::optional<intptr_t> ServeMessageBoxRequest(const Message& msg);
 // The window the boxes are shown over (null: none). Set by the window thread.
 void SetMessageBoxParent(SDL_Window* window);
 
-// Where the text of a box that cannot be shown goes (Shift-JIS caption and
-// text); standard error until set. Pass nullptr to restore that.
+// Where the text of a box that cannot be shown goes besides standard error
+// (Shift-JIS caption and text); nowhere until set. Pass nullptr to restore that.
 using MessageBoxLog = std::function<void(const std::string& caption, const std::string& text)>;
 void SetMessageBoxLog(MessageBoxLog log);
 

@@ -141,6 +141,22 @@ CpuIdentity QueryCpuIdentity() {
     return cpu;
 }
 
+std::optional<double> QueryCpuClockHz(const std::filesystem::path& root) {
+    // cpufreq figures are in kilohertz, one number per file.
+    for (const char* name : {"base_frequency", "cpuinfo_max_freq"}) {
+        std::ifstream file(root / "sys/devices/system/cpu/cpu0/cpufreq" / name);
+        double khz = 0;
+        if (file >> khz && khz > 0) return khz * 1e3;
+    }
+    const std::string cpuinfo = (root / "proc/cpuinfo").string();
+    if (const auto mhz = FindFileValue(cpuinfo.c_str(), "cpu MHz", ':')) {
+        char* end = nullptr;
+        const double value = std::strtod(mhz->c_str(), &end);
+        if (end != mhz->c_str() && value > 0) return value * 1e6;
+    }
+    return std::nullopt;
+}
+
 uint64_t ReadTimeStampCounter() {
 #ifdef QUILLFEN_X86
     return __rdtsc();

@@ -36,6 +36,11 @@ struct CpuIdentity {
 };
 CpuIdentity QueryCpuIdentity();
 
+// The processor's clock in hertz as the kernel gives it: the base frequency
+// or the highest frequency of cpufreq, else the "cpu MHz" of /proc/cpuinfo;
+// nullopt when none is there. `root` stands for "/" (tests pass a folder).
+std::optional<double> QueryCpuClockHz(const std::filesystem::path& root = "/");
+
 // The processor's time-stamp counter; 0 where there is none.
 uint64_t ReadTimeStampCounter();
 // A monotonic high-resolution counter and its ticks per second.

@@ -10,7 +10,7 @@ TEST(InitGameRulesTest, SeVolumeBecomesHundredthsOfADecibel) {
     const struct {
         int32_t in, out;
     } cases[] = {{0, 0},     {-500, -500}, {-20000, -10000}, {1, -9999},
-                 {10000, 0}, {10001, 1},   {99999, 1}};
+                 {10000, 0}, {10001, 0},   {99999, 0}, {INT32_MAX, 0}};
     for (const auto& c : cases) EXPECT_EQ(AdjustSeVolume(c.in), c.out) << c.in;
 }
 
@@ -67,12 +67,15 @@ TEST(InitGameRulesTest, FrameTimingFollowsTheFrameRate) {
         int32_t rate;
         double frameScale;
         int32_t fadeSpeed;
-    } cases[] = {{60, 1.0, 10}, {30, 0.5, 20}, {120, 2.0, 5}, {0, 1.0, 10}};
+        int32_t rateOut;
+    } cases[] = {{60, 1.0, 10, 60},  {30, 0.5, 20, 30},    {120, 2.0, 5, 120},
+                 {0, 1.0, 10, 60},   {240, 4.0, 2, 240},   {241, 4.0, 2, 240},
+                 {601, 4.0, 2, 240}, {3000, 4.0, 2, 240}};
     for (const auto& c : cases) {
         ApplyFrameTiming(c.rate);
         EXPECT_DOUBLE_EQ(SceneMgr.m_dFrameScale, c.frameScale) << c.rate;
         EXPECT_EQ(SceneMgr.m_nFadeSpeed, c.fadeSpeed) << c.rate;
-        EXPECT_EQ(SceneMgr.m_nFrameRate, c.rate < 1 ? 60 : c.rate);
+        EXPECT_EQ(SceneMgr.m_nFrameRate, c.rateOut) << c.rate;
     }
     ApplyFrameTiming(60);
 }

@@ -21,6 +21,7 @@
 #include "platform/gfx/compressed_image.h"
 #include "platform/instance_lock.h"
 #include "platform/text_codec.h"
+#include "player_process.h"
 #include "player_run.h"
 #include "sample_game.h"
 #include "support/temp_folder.h"
@@ -87,41 +88,45 @@ TEST_F(WholeProgramTest, ScriptedDecideKeyLeavesTheTitle) {
     EXPECT_NE(a->pixels, b->pixels);
 }
 
-TEST_F(WholeProgramTest, MissingOrEmptyDatabaseFileStopsTheStartWithItsMessage) {
+TEST_F(WholeProgramTest, AFailedStartEndsWithItsMessageAndANonZeroStatus) {
+    enum class Damage { kRemoved, kEmptyTable, kReplaced };
     struct Case {
-        const char* file;
-        bool emptyTable;
+        const char* file;  // under the game folder
+        Damage damage;
+        const char* content;  // kReplaced: the file's new bytes
+        const char* message;  // in the report and on standard error
     };
-    for (const Case c : {Case{"System.dat", false}, Case{"Friend.dat", true},
-                         Case{"WorldMap.dat", false}, Case{"StartEvent.dat", false}}) {
+    const Case cases[] = {
+        {"data/database/System.dat", Damage::kRemoved, nullptr,
+         "data\\database\\System.dat のロードに失敗！"},
+        {"data/database/Friend.dat", Damage::kEmptyTable, nullptr,
+         "data\\database\\Friend.dat のロードに失敗！"},
+        {"bmp/Palette.bmp", Damage::kReplaced, "BM this is no bitmap",
+         "bmp\\Palette.bmp のロードに失敗！"},
+        // Direct3D has no 24-bit mode.
+        {"System.ini", Damage::kReplaced, "Direct3D=1\r\nBpp=24\r\nExit\r\n",
+         "画面モードが不正です！"},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        const auto path = game.path() / "data" / "database" / c.file;
-        if (c.emptyTable) {
+        const auto path = game.path() / c.file;
+        if (c.damage == Damage::kEmptyTable) {
             auto file = OpenDataWriteMemory();
             file->WriteInt32(0);  // a table without any record
             std::ofstream(path, std::ios::binary) << file->Bytes();
+        } else if (c.damage == Damage::kReplaced) {
+            std::ofstream(path, std::ios::binary) << c.content;
         } else {
             std::filesystem::remove(path);
         }
         platform::InvalidateGamePathCache();
-        ASSERT_EQ(RunPlayer(game.path(), {}), 0);
-        const std::string report = ReportUtf8(game);
-        EXPECT_NE(report.find(std::string("data\\database\\") + c.file + " のロードに失敗！"),
-                  std::string::npos)
-            << report;
+        PlayerProcess player(game.path(), {});
+        EXPECT_EQ(player.Wait(), 1);
+        EXPECT_NE(ReportUtf8(game).find(c.message), std::string::npos) << ReportUtf8(game);
+        EXPECT_NE(player.StandardError().find(c.message), std::string::npos)
+            << player.StandardError();
         ASSERT_TRUE(sample_game::WriteSampleGame(game.path()));
     }
-}
-
-TEST_F(WholeProgramTest, LockHeldByAnotherProgramAsksAndStartsAnyway) {
-    platform::InstanceLock other;
-    ASSERT_TRUE(other.TryAcquire(game.path() / kInstanceLockFile));
-    ASSERT_EQ(RunPlayer(game.path(), {{"QUILLFEN_EXIT_AFTER_FRAMES", "10"}}), 0);
-    const std::string report = ReportUtf8(game);
-    EXPECT_NE(report.find("既に起動しています"), std::string::npos) << report;
-    EXPECT_NE(report.find("Font16"), std::string::npos) << "the game ran";
-    // The holder is not our player, so it was left alone.
-    EXPECT_TRUE(other.IsHeld());
 }
 
 // The scene and state numbers the play-through passes.

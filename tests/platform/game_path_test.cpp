@@ -111,6 +111,30 @@ TEST_F(GamePathTest, RefusesPathsThatLeaveTheGameFolder) {
     EXPECT_FALSE(platform::ResolveForWrite("wave\\..").has_value());  // names the folder itself
 }
 
+TEST_F(GamePathTest, LinksMayNotLeadOutOfTheGameFolder) {
+    fs::create_directories(root_ / "outside");
+    fs::create_symlink(root_ / "secret.txt", game_ / "bmp_link.bmp");
+    fs::create_symlink(root_ / "outside", game_ / "user_data");
+    fs::create_symlink(game_ / "BGM" / "Title.MID", game_ / "inner.mid");
+    fs::create_symlink("BGM", game_ / "music");
+    platform::InvalidateGamePathCache();
+    for (const char* path : {"bmp_link.bmp", "user_data\\SaveData01.dat", "user_data"}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(platform::ResolveExisting(path).has_value());
+        EXPECT_FALSE(platform::ResolveForWrite(path).has_value());
+        EXPECT_EQ(platform::OpenGameFile(path, "rb"), nullptr);
+        EXPECT_EQ(platform::OpenGameFile(path, "wb"), nullptr);
+    }
+    EXPECT_FALSE(fs::exists(root_ / "outside" / "SaveData01.dat"));
+    // Links that stay inside are followed, and so is a game folder reached through a link.
+    EXPECT_EQ(Relative(platform::ResolveExisting("inner.mid")), "inner.mid");
+    EXPECT_EQ(Relative(platform::ResolveExisting("music\\title.mid")), "music/Title.MID");
+    fs::create_symlink(game_, root_ / "game_link");
+    platform::SetGameFolder(root_ / "game_link");
+    EXPECT_TRUE(platform::ResolveExisting("BGM\\Title.MID").has_value());
+    EXPECT_TRUE(platform::ResolveForWrite("user_data2\\x.dat").has_value());
+}
+
 TEST_F(GamePathTest, WritePathsKeepExistingNamesAndAddUtf8Ones) {
     const std::vector<PathCase> cases = {
         {"data\\database\\class.dat", "Data/Database/Class.dat"},  // replaces, no twin

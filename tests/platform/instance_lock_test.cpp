@@ -1,5 +1,7 @@
 #include "platform/instance_lock.h"
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -16,9 +18,13 @@ TEST(InstanceLockTest, OneHolderAtATimeAndItsIdIsReadable) {
     platform::InstanceLock first, second;
     ASSERT_TRUE(first.TryAcquire(file));
     EXPECT_FALSE(second.TryAcquire(file));
+    EXPECT_TRUE(second.HeldElsewhere());
     EXPECT_EQ(platform::InstanceLock::ReadHolder(file), getpid());
     first.Release();
     EXPECT_TRUE(second.TryAcquire(file));
+    platform::InstanceLock nowhere;
+    EXPECT_FALSE(nowhere.TryAcquire(folder.path() / "missing" / "game.lock"));
+    EXPECT_FALSE(nowhere.HeldElsewhere());
 }
 
 TEST(InstanceLockTest, UnreadableHolderIdsGiveNothing) {
@@ -35,9 +41,50 @@ TEST(InstanceLockTest, OnlyOurOwnProgramCountsAsTheSame) {
     EXPECT_TRUE(platform::IsSameProgram(getpid()));
     EXPECT_FALSE(platform::IsSameProgram(0));
     EXPECT_FALSE(platform::IsSameProgram(getppid()));  // the test runner is another program
-    // Our own process is never ended.
+    // Our own process is never asked.
     TempFolder folder;
-    EXPECT_FALSE(platform::EndProcessHoldingLock(getpid(), folder.path() / "x", 10));
+    platform::InstanceLock lock;
+    EXPECT_FALSE(platform::AskToCloseAndTakeLock(getpid(), lock, folder.path() / "x", 10));
+}
+
+// A child that holds the lock and either lets it go on SIGTERM or ignores it.
+pid_t StartHolder(const std::filesystem::path& file, bool closesOnTerm) {
+    int ready[2];
+    if (pipe(ready) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        signal(SIGTERM, closesOnTerm ? SIG_DFL : SIG_IGN);
+        platform::InstanceLock held;
+        const char ok = held.TryAcquire(file) ? 1 : 0;
+        (void)!write(ready[1], &ok, 1);
+        for (;;) pause();
+    }
+    char ok = 0;
+    (void)!read(ready[0], &ok, 1);
+    close(ready[0]);
+    close(ready[1]);
+    return ok ? pid : -1;
+}
+
+TEST(InstanceLockTest, AskingTheHolderToCloseWaitsForTheLockAndNeverForcesIt) {
+    TempFolder folder;
+    const auto file = folder.path() / "game.lock";
+    for (const bool closes : {true, false}) {
+        SCOPED_TRACE(closes);
+        const pid_t holder = StartHolder(file, closes);
+        ASSERT_GT(holder, 0);
+        platform::InstanceLock lock;
+        EXPECT_EQ(platform::AskToCloseAndTakeLock(holder, lock, file, 300), closes);
+        EXPECT_EQ(lock.IsHeld(), closes);
+        int status = 0;
+        // The one that ignored the request is still running: nothing killed it.
+        EXPECT_EQ(waitpid(holder, &status, closes ? 0 : WNOHANG), closes ? holder : 0);
+        if (!closes) {
+            kill(holder, SIGKILL);
+            waitpid(holder, &status, 0);
+        }
+        lock.Release();
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -66,6 +67,28 @@ TEST_F(MessageBoxTest, WithoutWindowThreadLogsAndAnswersDefault) {
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_EQ(logged[0].caption, "cap");
     EXPECT_EQ(logged[0].text, "text\x83\x65");  // Shift-JIS bytes as given
+}
+
+TEST_F(MessageBoxTest, ABoxNobodyCanSeeGivesItsUnshownAnswerAndGoesToStandardError) {
+    // This thread serves the boxes. Boxes off (a headless run), and allowed
+    // but on SDL's dummy driver.
+    platform::OpenWindowMailbox([](const platform::Message& msg) -> intptr_t {
+        return platform::ServeMessageBoxRequest(msg).value_or(0);
+    });
+    for (const bool allowed : {false, true}) {
+        SCOPED_TRACE(allowed);
+        platform::SetMessageBoxesShown(allowed);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        testing::internal::CaptureStderr();
+        const int answer = platform::ShowMessageBox("\x93\xf1\x8f\x64", "cap",
+                                                    platform::MB_YESNO, platform::IDNO);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(answer, platform::IDNO);
+        EXPECT_NE(err.find("[cap] 二重"), std::string::npos) << err;
+        EXPECT_EQ(Take().size(), 1u);
+    }
+    platform::SetMessageBoxesShown(false);
+    platform::CloseWindowMailbox();
 }
 
 TEST_F(MessageBoxTest, OtherThreadsAreServedByTheWindowThread) {

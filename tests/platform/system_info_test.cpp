@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <optional>
 
 namespace {
 
@@ -37,6 +39,43 @@ TEST(SystemInfo, MachineQueries) {
     const uint64_t t0 = platform::ReadTimeStampCounter();
     EXPECT_GT(platform::ReadTimeStampCounter(), t0);
 #endif
+}
+
+}  // namespace
+
+namespace {
+
+// The kernel's clock figures, first found wins: cpufreq's base, its highest, /proc/cpuinfo.
+TEST(SystemInfo, CpuClockFromTheKernelsFigures) {
+    struct Case {
+        const char* base;     // cpufreq/base_frequency, kHz (null: no file)
+        const char* maximum;  // cpufreq/cpuinfo_max_freq, kHz
+        const char* cpuinfo;  // proc/cpuinfo
+        std::optional<double> hz;
+    };
+    const Case cases[] = {
+        {"2100000\n", "4600000\n", "cpu MHz\t\t: 800.000\n", 2.1e9},
+        {nullptr, "4600000\n", "cpu MHz\t\t: 800.000\n", 4.6e9},
+        {nullptr, nullptr, "processor\t: 0\ncpu MHz\t\t: 2596.138\n", 2596.138e6},
+        {"0\n", "", "cpu MHz\t\t: junk\n", std::nullopt},
+        {nullptr, nullptr, nullptr, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto root = std::filesystem::temp_directory_path() / "quillfen_cpu_clock_test";
+        std::filesystem::remove_all(root);
+        const auto cpufreq = root / "sys/devices/system/cpu/cpu0/cpufreq";
+        std::filesystem::create_directories(cpufreq);
+        std::filesystem::create_directories(root / "proc");
+        if (c.base) std::ofstream(cpufreq / "base_frequency") << c.base;
+        if (c.maximum) std::ofstream(cpufreq / "cpuinfo_max_freq") << c.maximum;
+        if (c.cpuinfo) std::ofstream(root / "proc/cpuinfo") << c.cpuinfo;
+        const std::optional<double> hz = platform::QueryCpuClockHz(root);
+        ASSERT_EQ(hz.has_value(), c.hz.has_value()) << (c.cpuinfo ? c.cpuinfo : "");
+        if (hz) {
+            EXPECT_NEAR(*hz, *c.hz, 1.0);
+        }
+        std::filesystem::remove_all(root);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "scenes/framework/scene_manager.h"
 
+#include <algorithm>
+
 #include <new>
 
 #include "media/ui/mes_box.h"
@@ -90,10 +92,12 @@ void SceneManager::DeleteAll() {
 
 void SceneManager::SetFrameRate(int nFrameRate) {
     if (nFrameRate < 1) nFrameRate = 60;
+    nFrameRate = std::min(nFrameRate, kMaxFrameRate);
     m_nFrameRate = nFrameRate;
     m_dFrameScale = nFrameRate * (1.0 / 60);
     m_dStepScale = 60.0 / nFrameRate;
-    m_nFadeSpeed = static_cast<int32_t>(m_dStepScale * 10);
+    // A fade moves on in every frame, however high the rate.
+    m_nFadeSpeed = std::max(1, static_cast<int32_t>(m_dStepScale * 10));
 }
 
 void WaitFrame() {
