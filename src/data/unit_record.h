@@ -61,6 +61,10 @@ public:
     int Equip(int slot, const ItemSlot& entry);
     int Unequip(int slot);
     void UnequipAll();
+    // Every piece of equipment back to the inventory, or, when one cannot go
+    // back (its stack is full or no entry is free), nothing changes and the
+    // result is false: no item is lost.
+    bool ReturnEquipment();
     int GetHitRate();
     void RestoreHpSp();
     int CalcExpGain(int opponentLevel, int bonus);

@@ -49,7 +49,8 @@ int UnitRecord::Equip(int slot, const ItemSlot& entry) {
     const int32_t old = m_Equip[slot].m_nItem;
     if (old != 0 && InventoryFullOf(old)) return 0;
     CheckedVector<ItemSlot>& inventory = PartyInventory();
-    AddItem(inventory, old, 1);
+    // Without a free inventory entry the old item stays equipped rather than vanish.
+    if (old != 0 && AddItem(inventory, old, 1) == 0) return 0;
     m_Equip[slot].m_nItem = entry.m_nItem;
     if (entry.m_nItem != 0) {
         m_Equip[slot].m_nCount = 1;
@@ -76,6 +77,20 @@ int UnitRecord::Unequip(int slot) {
 void UnitRecord::UnequipAll() {
     Unequip(0);
     Unequip(1);
+}
+
+bool UnitRecord::ReturnEquipment() {
+    CheckedVector<ItemSlot>& inventory = PartyInventory();
+    const CheckedVector<ItemSlot> inventoryBefore = inventory;
+    const auto equip = m_Equip;
+    const auto stats = m_Stats;
+    UnequipAll();
+    if (std::ranges::all_of(m_Equip, [](const ItemSlot& slot) { return slot.m_nItem == 0; }))
+        return true;
+    inventory = inventoryBefore;
+    m_Equip = equip;
+    m_Stats = stats;
+    return false;
 }
 
 int UnitRecord::GetHitRate() {

@@ -6,6 +6,8 @@
 #include "foundation/random.h"
 
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -132,6 +134,37 @@ TEST_F(ItemListTest, EquipmentMovesItemsThroughTheInventory) {
     EXPECT_EQ(CountItem(inventory_, 3), 1);
     EXPECT_EQ(unit.m_Stats[3].m_nValue, 30);
     EXPECT_EQ(unit.Equip(2, inventory_[0]), 0);
+}
+
+TEST_F(ItemListTest, EquipWithoutRoomForTheOldItemKeepsIt) {
+    // The unit wears sword 1; the inventory holds no sword 1 and, but for the
+    // first case, has no free entry.
+    struct Case {
+        std::vector<ItemSlot> inventory;
+        ItemSlot entry;  // the candidate: weapon 2 or the take-off row
+        int result;
+        int equipped;
+        std::vector<std::pair<int, int>> inventoryAfter;
+    } cases[] = {
+        {{{2, 1}, {0, 0}}, {2, 1}, 1, 2, {{0, 0}, {1, 1}}},
+        {{{2, 1}, {3, 1}}, {2, 1}, 0, 1, {{2, 1}, {3, 1}}},
+        {{{2, 1}, {3, 1}}, {0, 0}, 0, 1, {{2, 1}, {3, 1}}},
+        // An entry that names no item but keeps a count is not free.
+        {{{2, 1}, {0, 4}}, {2, 1}, 0, 1, {{2, 1}, {0, 4}}},
+    };
+    for (const Case& c : cases) {
+        inventory_.assign(c.inventory.begin(), c.inventory.end());
+        FriendRecord unit;
+        for (StatEntry& stat : unit.m_Stats) stat.m_nBase = 30;
+        unit.m_Equip[0] = ItemSlot(1, 1);
+        unit.RecomputeTotals();
+        EXPECT_EQ(unit.Equip(0, c.entry), c.result) << c.entry.m_nItem;
+        EXPECT_EQ(unit.m_Equip[0].m_nItem, c.equipped);
+        EXPECT_EQ(unit.m_Stats[2].m_nValue, c.equipped == 1 ? 35 : 45);
+        std::vector<std::pair<int, int>> after;
+        for (const ItemSlot& slot : inventory_) after.emplace_back(slot.m_nItem, slot.m_nCount);
+        EXPECT_EQ(after, c.inventoryAfter);
+    }
 }
 
 TEST_F(ItemListTest, RecoveryAndStageFlags) {

@@ -172,6 +172,28 @@ TEST_F(CampTest, EquipmentMovesItemsBetweenInventoryAndUnit) {
     EXPECT_EQ(Progress.CountItem(2), 1);
 }
 
+TEST_F(CampTest, EquipmentThatCannotGoBackStaysOnWithTheErrorSound) {
+    // The sword is worn and no inventory entry is free for it: the take-off row
+    // is refused and nothing is lost.
+    Progress.AddItem(1, 1);
+    ASSERT_EQ(PartyRoster[0].Equip(0, ItemSlot(1, 1)), 1);
+    for (ItemSlot& entry : Progress.m_Inventory)
+        if (entry.m_nItem == 0) entry = ItemSlot(3, 1);
+    const auto before = InventoryEntries();
+    const int attack = PartyRoster[0].m_Stats[2].m_nValue;
+    OpenCommand(kCampEquipment);
+    Frame(kDecide);
+    Frame(kDecide);  // the weapon slot: only the take-off row
+    ASSERT_EQ(scene_->m_Candidates.size(), 1u);
+    Sounds();
+    Frame(kDecide);
+    EXPECT_EQ(Sounds(), (std::vector<int>{3}));
+    EXPECT_EQ(scene_->m_nSubStep, 3);
+    EXPECT_EQ(PartyRoster[0].m_Equip[0].m_nItem, 1);
+    EXPECT_EQ(PartyRoster[0].m_Stats[2].m_nValue, attack);
+    EXPECT_EQ(InventoryEntries(), before);
+}
+
 TEST_F(CampTest, LeaderIsOneOccupiedSlot) {
     PartyRoster[0].m_bLeader = 1;
     OpenCommand(kCampLeader);

@@ -33,22 +33,6 @@ FriendRecord* Candidate(CheckedVector<FriendRecord>& list, int row) {
     return &list.CheckedVectorAt(row);
 }
 
-// Returns the unit's equipment to the inventory. When a piece cannot go back
-// (its stack is full, or no entry is free) the unit and the inventory stay as
-// they were and the result is false, so that no item is lost.
-bool ReturnEquipment(FriendRecord& unit) {
-    const CheckedVector<ItemSlot> inventory = Progress.m_Inventory;
-    const auto equip = unit.m_Equip;
-    const auto stats = unit.m_Stats;
-    unit.UnequipAll();
-    if (std::ranges::all_of(unit.m_Equip, [](const ItemSlot& slot) { return slot.m_nItem == 0; }))
-        return true;
-    Progress.m_Inventory = inventory;
-    unit.m_Equip = equip;
-    unit.m_Stats = stats;
-    return false;
-}
-
 }  // namespace
 
 int CampScene::Hire() {
@@ -213,7 +197,7 @@ int CampScene::Release() {
             PlaySeOnKey(Dir(), 2, kSeCursor);
             if (Decided()) {
                 if (MenuCursor.m_pCurrent->nRow == 0) {
-                    if (m_pUnit->m_bNoRelease != 0 || !ReturnEquipment(*m_pUnit)) {
+                    if (m_pUnit->m_bNoRelease != 0 || !m_pUnit->ReturnEquipment()) {
                         Se(kSeError);
                         return 0;
                     }
