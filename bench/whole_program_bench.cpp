@@ -79,6 +79,7 @@ int main() {
     const fs::path work = fs::temp_directory_path() / ("quillfen-bench-" + std::to_string(getpid()));
     std::error_code ec;
     fs::remove_all(work, ec);
+    fs::create_directories(work, ec);
     fs::copy(QUILLFEN_BENCH_GAME, work / "game", fs::copy_options::recursive, ec);
     if (ec) {
         std::fprintf(stderr, "cannot copy the sample game: %s\n", ec.message().c_str());

@@ -221,6 +221,33 @@ TEST_F(WholeProgramTest, LockHeldByAnotherProgramAsksAndStartsAnyway) {
     EXPECT_TRUE(other.IsHeld());
 }
 
+// The sample game ships "VSync=2"; on the 3-D back-end that is vertical sync
+// on at 60 frames a second. A headless run has no display to wait for, so the
+// frame timer paces: 180 more frames take three periods of 59 × 1000 ÷ 60 ms.
+TEST_F(WholeProgramTest, ThreeDBackEndWithVerticalSyncRunsAtTheFrameRateHeadless) {
+    std::string ini = game.Read("System.ini");
+    const size_t at = ini.find("Direct3D=0");
+    ASSERT_NE(at, std::string::npos) << ini;
+    ini.replace(at, 10, "Direct3D=1");
+    ASSERT_NE(ini.find("VSync=2"), std::string::npos) << ini;
+    ASSERT_NE(ini.find("FrameRate=60"), std::string::npos) << ini;
+    game.Write("System.ini", ini);
+    auto wallSeconds = [&](int frames) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(RunPlayer(game.path(), {{"QUILLFEN_EXIT_AFTER_FRAMES", std::to_string(frames)}}),
+                  0);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    const double shortRun = wallSeconds(10);
+    const double longRun = wallSeconds(190);
+    const double extra = longRun - shortRun;
+    EXPECT_GT(extra, 2.6) << "180 frames in " << extra << " s";
+    EXPECT_LT(extra, 9.0) << "180 frames in " << extra << " s";
+    const std::string report = ReportUtf8(game);
+    EXPECT_NE(report.find("Device HAL"), std::string::npos) << "ran on the 3-D back-end\n" << report;
+    EXPECT_EQ(game.Read("EC_Game.txt"), "");
+}
+
 // The scene and state numbers the play-through passes.
 constexpr int kTitle = 0, kCamp = 1, kWorldMap = 2, kStage = 3;
 constexpr int kTitleLoadList = 2, kCampMenu = 1, kCampSave = 10, kWorldConfirm = 2;
