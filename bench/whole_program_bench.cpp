@@ -27,6 +27,7 @@ constexpr const char* kSceneNames[] = {"title", "camp", "world map", "stage", "b
 struct CostLine {
     int step = 0, scene = 0;
     uint64_t cpuUs = 0, peakKb = 0;
+    uint32_t timeMs = 0;
 };
 
 struct SceneCost {
@@ -68,7 +69,8 @@ std::vector<CostLine> ReadCostLog(const fs::path& path) {
     std::ifstream in(path);
     std::string word;
     CostLine l;
-    while (in >> word >> l.step >> word >> l.scene >> word >> l.cpuUs >> word >> l.peakKb)
+    while (in >> word >> l.step >> word >> l.scene >> word >> l.cpuUs >> word >> l.peakKb >> word >>
+           l.timeMs)
         lines.push_back(l);
     return lines;
 }

@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "platform/clock.h"
 #include "platform/process_usage.h"
 #include "scenes/framework/scene_manager.h"
 
@@ -13,8 +14,9 @@ int g_nLastScene = -2;
 
 void WriteCostLine(int nStep, int nScene) {
     const platform::ProcessUsage usage = platform::ReadProcessUsage();
-    std::fprintf(g_pCostLog, "step %d scene %d cpu_us %" PRIu64 " peak_rss_kb %" PRIu64 "\n", nStep,
-                 nScene, usage.cpuMicroseconds, usage.peakResidentKb);
+    std::fprintf(g_pCostLog,
+                 "step %d scene %d cpu_us %" PRIu64 " peak_rss_kb %" PRIu64 " time_ms %u\n", nStep,
+                 nScene, usage.cpuMicroseconds, usage.peakResidentKb, platform::TimeMs());
     std::fflush(g_pCostLog);
 }
 
