@@ -1,8 +1,10 @@
 // Offline render of a multi-track MIDI through the stream and FluidSynth,
-// with four effect voices, reported as a real-time factor.
+// with four effect voices, reported as a real-time factor (of the elapsed
+// time and of the processor time).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -49,6 +51,12 @@ std::string MakeSong() {
     return file;
 }
 
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 void BM_MidiRender30s(benchmark::State& state) {
     if (!platform::FindSoundFont()) {
         state.SkipWithError("no soundfont");
@@ -68,10 +76,11 @@ void BM_MidiRender30s(benchmark::State& state) {
     const int kFrames = 30 * platform::kOutputRate;
     const int kChunk = 1024;
     std::vector<float> out(kChunk * 2);
-    double seconds = 0;
+    double seconds = 0, cpuSeconds = 0;
     for (auto _ : state) {
         Midi midi("song.mid");
         midi.Restart();
+        const double cpuStart = ProcessCpuSeconds();
         auto start = std::chrono::steady_clock::now();
         for (int done = 0; done < kFrames; done += kChunk) {
             if (done % (kChunk * 64) == 0)
@@ -82,10 +91,14 @@ void BM_MidiRender30s(benchmark::State& state) {
             platform::RenderAudio(out.data(), kChunk);
         }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpuSeconds += ProcessCpuSeconds() - cpuStart;
         benchmark::DoNotOptimize(out.data());
         midi.Close();
     }
     state.counters["realtime_factor"] = 30.0 * state.iterations() / seconds;
+    // The same against the processor time spent, which other load on the
+    // machine does not stretch.
+    state.counters["realtime_factor_cpu"] = 30.0 * state.iterations() / cpuSeconds;
     voices.clear();
     platform::CloseAudio();
     std::filesystem::remove_all(folder);

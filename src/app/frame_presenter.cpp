@@ -31,17 +31,29 @@ platform::Surface2D* SurfaceOf(SD& sd) {
     return sd.lpDDSH ? sd.lpDDSH->lpSurface.get() : nullptr;
 }
 
-// Hands what the 2-D primary shows to the window, through the display palette at 8 bits.
-void SubmitPrimary(platform::Surface2D& primary) {
+// Hands what the 2-D primary shows to the window, through the display palette
+// at 8 bits. A primary that the presentation has just written whole gives
+// its buffer away instead of being copied: the next presentation writes it
+// whole again before anything reads it.
+void SubmitPrimary(platform::Surface2D& primary, bool writtenWhole) {
+    const platform::PaletteEntry2D* entries = nullptr;
     if (primary.Format() == platform::PixelFormat::kP8) {
         std::shared_ptr<platform::Palette2D> palette = primary.GetPalette();
         if (!palette) palette = lpDDPalette;
-        if (palette) {
-            platform::SubmitFrame(primary.Pixels(), palette->Entries().data());
-            return;
-        }
+        if (palette) entries = palette->Entries().data();
     }
-    platform::SubmitFrame(primary.Pixels());
+    if (writtenWhole)
+        platform::SubmitFrameBySwap(primary.Pixels(), entries);
+    else
+        platform::SubmitFrame(primary.Pixels(), entries);
+}
+
+// Whether a blit to `target` of a surface of the primary's own size covers it all.
+bool CoversWhole(const platform::Surface2D& primary, const platform::Surface2D& back,
+                 const platform::Rect& target) {
+    return target.left == 0 && target.top == 0 && target.right == primary.Width() &&
+           target.bottom == primary.Height() && back.Width() == primary.Width() &&
+           back.Height() == primary.Height();
 }
 
 void PresentDirectDraw(int nFrameRate) {
@@ -50,15 +62,17 @@ void PresentDirectDraw(int nFrameRate) {
     if (!primary || !back) return;
     // The software display has no vertical blank to wait for; the window's
     // presentation paces to the display when it runs with vertical sync.
+    bool writtenWhole = false;
     if (g_DDSettings.bWindowed) {
         const platform::Rect target = rcClientScreen;
         if (primary->Blt(&target, *back, nullptr, false) != platform::kGfxOk) return;
+        writtenWhole = CoversWhole(*primary, *back, target);
     } else if (!bBltPresent && nFrameRate <= 60) {
         if (primary->Flip() != platform::kGfxOk) return;
     } else {
         DDBlt(&PrimarySD, 0, 0, 640, 480, &BackBuffer, 0, 0, 0);
     }
-    SubmitPrimary(*primary);
+    SubmitPrimary(*primary, writtenWhole);
 }
 
 }  // namespace

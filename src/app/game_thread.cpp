@@ -2,6 +2,7 @@
 
 #include "app/frame_globals.h"
 #include "app/run_options.h"
+#include "app/scene_cost_log.h"
 #include "app/scene_trace.h"
 #include "app/start_failure.h"
 #include "app/test_play.h"
@@ -17,11 +18,13 @@
 void GameThreadProc() {
     int frames = 0;
     OpenSceneTrace(g_RunOptions.strTrace);
+    OpenSceneCostLog(g_RunOptions.strCostLog);
     for (;;) {
         thGame.CheckHold();
         platform::Message msg;
         if (platform::PeekMessage(msg, true)) {
             if (msg.message == platform::WM_QUIT) {
+                CloseSceneCostLog(frames);
                 CloseSceneTrace();
                 return;
             }
@@ -33,6 +36,7 @@ void GameThreadProc() {
         }
         if (!SceneMgr.Step()) {
             // The game has ended itself.
+            CloseSceneCostLog(frames);
             if (bTestPlay) NotifyTestPlayEnded(0);
             UnInitGame();
             PostMainWindowClose();
@@ -40,6 +44,7 @@ void GameThreadProc() {
             return;
         }
         NoteSceneTrace(++frames);
+        NoteSceneCost(frames);
         // A run limited to a number of frames closes the window once.
         if (frames == g_RunOptions.nExitAfterFrames) PostMainWindowClose();
     }

@@ -258,6 +258,9 @@ bool InitGame(int nShowCmd) {
 
     hMainWnd = reinterpret_cast<intptr_t>(g_pDisplayWindow);
     if (!StartDrawingLayer(nShowCmd)) return false;
+    // The window shows frames on the display's vertical blank when the drawing
+    // layer runs with vertical sync.
+    if (g_pDisplayWindow) g_pDisplayWindow->SetVSync(g_DDSettings.bVSync != 0);
     InstallFrameServices();
 
     if (lpDTCon) {

@@ -32,6 +32,7 @@ RunOptions ReadRunOptions() {
     }
     options.strCapture = EnvText("QUILLFEN_CAPTURE");
     options.strTrace = EnvText("QUILLFEN_TRACE");
+    options.strCostLog = EnvText("QUILLFEN_COST_LOG");
     const std::string seed = EnvText("QUILLFEN_RANDOM_SEED");
     if (!seed.empty()) {
         char* end = nullptr;

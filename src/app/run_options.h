@@ -11,6 +11,7 @@
 //   QUILLFEN_EXIT_AFTER_FRAMES=n   the game thread closes the window after n frames
 //   QUILLFEN_CAPTURE=path.png      the last frame shown is written there at exit
 //   QUILLFEN_TRACE=path            the scenes and states the game passes (app/scene_trace.h)
+//   QUILLFEN_COST_LOG=path         processor time and memory per scene (app/scene_cost_log.h)
 //   QUILLFEN_RANDOM_SEED=n         the random source starts from n instead of the timer
 //   QUILLFEN_END_RUNNING_COPY=1    headless: the question whether to close the copy that
 //                                  runs on this folder answers Yes (No otherwise)
@@ -21,6 +22,7 @@ struct RunOptions {
     int nExitAfterFrames = 0;  // 0: run until closed
     std::string strCapture;
     std::string strTrace;
+    std::string strCostLog;
     bool bRandomSeed = false;  // a seed was given
     uint32_t nRandomSeed = 0;
     bool bEndRunningCopy = false;

@@ -21,7 +21,6 @@
 #include "foundation/worker_thread.h"
 #include "media/draw/dd_flip.h"
 #include "media/ui/mes_box.h"
-#include "platform/clock.h"
 #include "platform/game_path.h"
 #include "platform/gfx/pixel_readback.h"
 #include "platform/input/key_script.h"
@@ -76,6 +75,9 @@ void WriteCapture(platform::DisplayWindow& window) {
         ReportPrintf("%s", ("Capture failed: " + g_RunOptions.strCapture).c_str());
 }
 
+// How long the window thread sleeps at most when nothing arrives.
+constexpr uint32_t kIdleWaitMs = 50;
+
 // The window thread's loop until WM_QUIT: its wParam.
 int RunMessageLoop(platform::DisplayWindow& window) {
     bool closeAsked = false;
@@ -96,7 +98,8 @@ int RunMessageLoop(platform::DisplayWindow& window) {
             }
         }
         window.PresentSubmittedFrame();
-        platform::Sleep(1);
+        // Until a frame, a message, a show request or a display event arrives.
+        window.WaitForEvents(kIdleWaitMs);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <utility>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -25,6 +26,7 @@ struct Mailbox {
     std::deque<std::shared_ptr<PendingSend>> sends;
     bool closed = false;   // posts refused
     bool serving = false;  // a window thread serves sends
+    bool woken = false;    // WakeWindowThread since the last wait ended
     std::thread::id windowThread;
     WindowProcedure procedure;
 };
@@ -162,19 +164,30 @@ bool WaitWindowMessage(uint32_t timeoutMs) {
     for (;;) {
         ServeSentMessages();
         std::unique_lock lock(box.mutex);
-        if (!box.posts.empty()) return true;
+        if (!box.posts.empty() || std::exchange(box.woken, false)) return true;
         if (std::chrono::steady_clock::now() >= deadline) return false;
         box.windowWakes.wait_until(lock, deadline, [&] {
-            return !box.posts.empty() || (IsWindowThreadLocked(box) && !box.sends.empty());
+            return !box.posts.empty() || box.woken ||
+                   (IsWindowThreadLocked(box) && !box.sends.empty());
         });
-        if (!box.posts.empty()) return true;
+        if (!box.posts.empty() || std::exchange(box.woken, false)) return true;
     }
+}
+
+void WakeWindowThread() {
+    Mailbox& box = Box();
+    {
+        std::lock_guard lock(box.mutex);
+        box.woken = true;
+    }
+    box.windowWakes.notify_all();
 }
 
 void ResetWindowMailbox() {
     Mailbox& box = Box();
     std::lock_guard lock(box.mutex);
     box.closed = false;
+    box.woken = false;
     box.posts.clear();
     StopServingLocked(box);
 }

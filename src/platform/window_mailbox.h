@@ -38,8 +38,11 @@ bool IsWindowThread();
 // Window thread: serves waiting sends, then takes (or only looks at) the oldest post.
 bool PeekWindowMessage(Message& out, bool remove);
 // Window thread: serves sends while it waits up to `timeoutMs` (real time) for a
-// post; true when one waits.
+// post or a wake-up; true when a post waits or it was woken.
 bool WaitWindowMessage(uint32_t timeoutMs);
+// Any thread: ends the window thread's current or next WaitWindowMessage, for
+// work that is not a message (a finished frame, a show request).
+void WakeWindowThread();
 // Window thread: runs the procedure on every waiting send. Harmless on any other thread.
 void ServeSentMessages();
 

@@ -129,6 +129,46 @@ TEST_F(WholeProgramTest, AFailedStartEndsWithItsMessageAndANonZeroStatus) {
     }
 }
 
+// The sample game ships "VSync=2"; on the 3-D back-end that is vertical sync
+// on at 60 frames a second. A headless run has no display to wait for, so the
+// frame timer paces: 180 frames take three periods of 59 × 1000 ÷ 60 ms.
+TEST_F(WholeProgramTest, ThreeDBackEndWithVerticalSyncRunsAtTheFrameRateHeadless) {
+    std::string ini = game.Read("System.ini");
+    const size_t at = ini.find("Direct3D=0");
+    ASSERT_NE(at, std::string::npos) << ini;
+    ini.replace(at, 10, "Direct3D=1");
+    ASSERT_NE(ini.find("VSync=2"), std::string::npos) << ini;
+    ASSERT_NE(ini.find("FrameRate=60"), std::string::npos) << ini;
+    game.Write("System.ini", ini);
+    const auto log = game.path() / "cost.log";
+    ASSERT_EQ(RunPlayer(game.path(), {{"QUILLFEN_EXIT_AFTER_FRAMES", "181"},
+                                      {"QUILLFEN_COST_LOG", log.string()}}),
+              0);
+    // The first line is written at frame 1, the last one when the run ends.
+    std::istringstream lines(game.Read("cost.log"));
+    std::string word;
+    int step = 0, firstStep = -1;
+    uint32_t ms = 0, firstMs = 0;
+    uint64_t number = 0;
+    while (lines >> word >> step >> word >> number >> word >> number >> word >> number >> word >>
+           ms) {
+        if (firstStep < 0) {
+            firstStep = step;
+            firstMs = ms;
+        }
+    }
+    ASSERT_EQ(firstStep, 1);
+    const int frames = step - firstStep;
+    const double seconds = double(ms - firstMs) / 1000.0;
+    ASSERT_GE(frames, 180);
+    const double expected = frames * (59.0 / 60.0) / 60.0;  // a period releases 60 frames in 59/60 s
+    EXPECT_GT(seconds, expected - 0.05) << frames << " frames in " << seconds << " s";
+    EXPECT_LT(seconds, expected * 2.0) << frames << " frames in " << seconds << " s";
+    const std::string report = ReportUtf8(game);
+    EXPECT_NE(report.find("Device HAL"), std::string::npos) << "ran on the 3-D back-end\n" << report;
+    EXPECT_EQ(game.Read("EC_Game.txt"), "");
+}
+
 // The scene and state numbers the play-through passes.
 constexpr int kTitle = 0, kCamp = 1, kWorldMap = 2, kStage = 3;
 constexpr int kTitleLoadList = 2, kCampMenu = 1, kCampSave = 10, kWorldConfirm = 2;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -82,6 +85,39 @@ TEST_P(PacingTest, FrameDueLimitsToWholeMillisecondSteps) {
     At(52);
     EXPECT_TRUE(FpsIsFrameDue(60));
     EXPECT_TRUE(FpsIsFrameDue(0));
+}
+
+// The sleeping waits release every frame in the same millisecond as a
+// Sleep(1) polling loop of the same call, with a frame's work between them.
+TEST_P(PacingTest, SleepingWaitsReleaseWhenPollingWould) {
+    ASSERT_TRUE(testing_support::InitDrawD3D());
+    struct Wait {
+        const char* name;
+        bool (*poll)();
+        void (*sleep)();
+    };
+    const Wait waits[] = {
+        {"FpsWait", [] { return FpsWait(60, 0, nullptr); }, [] { FpsSleepInWait(60, 0, nullptr); }},
+        {"FpsIsFrameDue", [] { return FpsIsFrameDue(60); }, [] { FpsSleepUntilFrameDue(60); }},
+    };
+    for (const Wait& w : waits) {
+        SCOPED_TRACE(w.name);
+        std::vector<uint32_t> polled, slept;
+        for (std::vector<uint32_t>* out : {&polled, &slept}) {
+            FpsReset();
+            At(0);
+            for (int frame = 0; frame < 150; ++frame) {
+                if (out == &polled) {
+                    while (!w.poll()) platform::Sleep(1);
+                } else {
+                    w.sleep();
+                }
+                out->push_back(platform::TimeMs() - GetParam());
+                platform::AdvanceVirtualTime(uint32_t(frame % 7));  // the frame's work
+            }
+        }
+        EXPECT_EQ(slept, polled);
+    }
 }
 
 TEST_P(PacingTest, CountFramesReportsWholeWindows) {
@@ -235,6 +271,38 @@ TEST_F(PresentTest, FlipPacesWithoutVerticalSync) {
     sink_.Take();
     EXPECT_EQ(platform::TimeMs(), 5017u);
     EXPECT_EQ(sink_.frames, 2);
+}
+
+// With vertical sync the display alone paces only when it refreshes at the
+// frame rate; on a faster or an unknown display the timer still paces.
+TEST_F(PresentTest, FlipWithVerticalSyncPacesByTheTimerUnlessTheDisplayRunsAtTheFrameRate) {
+    struct Case {
+        int refreshHz;
+        uint32_t after;  // the time when the second frame was shown
+    };
+    for (const Case c : {Case{0, 5017}, Case{144, 5017}, Case{120, 5017}, Case{60, 5000}}) {
+        SCOPED_TRACE(c.refreshHz);
+        ASSERT_TRUE(testing_support::InitDrawD3D(32, true, true));
+        FpsReset();
+        platform::ResetFrameHandoff();
+        platform::SetSubmitWaitsForDisplay(true);
+        platform::SetDisplayRefreshRate(c.refreshHz);
+        // The display: shows each frame as it comes, as the window thread does.
+        std::atomic<bool> stop{false};
+        std::thread display([&] {
+            platform::SubmittedFrame f;
+            while (!stop) {
+                if (platform::TakeSubmittedFrame(f)) platform::MarkFrameShown(f.serial);
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            }
+        });
+        platform::SetVirtualTime(5000);
+        EXPECT_TRUE(DDFlip(60, 0, nullptr));
+        EXPECT_TRUE(DDFlip(60, 0, nullptr));
+        EXPECT_EQ(platform::TimeMs(), c.after);
+        stop = true;
+        display.join();
+    }
 }
 
 TEST_F(PresentTest, DirectDrawRestoreReloadsVideoImagesAndFlagsEmptyOnes) {

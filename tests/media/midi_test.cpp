@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "media/sound/midi.h"
+#include "music_assets.h"
 #include "sound_test_env.h"
 
 namespace {
@@ -270,6 +272,45 @@ TEST(MidiVlq, WritesAndReadsUpToFourBytes) {
     const uint8_t five[] = {0x81, 0x81, 0x81, 0x81, 0x01};
     uint32_t v;
     EXPECT_EQ(ReadVlq(five, five + 5, v), 0);
+}
+
+
+// The synthesiser's polyphony is chosen for the games' music: the sample
+// game's tunes (up to their loop point) render exactly as with FluidSynth's
+// own 256 voices, so no note of them is cut.
+TEST(MidiPolyphonyTest, SampleTunesRenderAsWithEveryVoice) {
+    if (!platform::FindSoundFont()) GTEST_SKIP() << "no soundfont";
+    sound_fixtures::TempFolder folder;
+    std::filesystem::create_directories(folder.Path() / "bgm");
+    ASSERT_TRUE(sample_game::WriteMusic(folder.Path()));
+    platform::SetGameFolder(folder.Path());
+    ASSERT_TRUE(platform::OpenAudio(platform::AudioBackend::Offline));
+    constexpr int kChunk = 1024;
+    auto render = [&](const sample_game::Tune& tune, int polyphony) {
+        platform::SetMidiSynthOverride(platform::MakeFluidSynth(polyphony));
+        std::vector<float> all;
+        Midi midi(std::string("bgm\\") + tune.fileName);
+        midi.Restart();
+        const int frames = int(std::min(tune.Seconds(), 30.0) * platform::kOutputRate);
+        std::vector<float> out(kChunk * 2);
+        for (int done = 0; done + kChunk <= frames; done += kChunk) {
+            std::fill(out.begin(), out.end(), 0.0f);
+            platform::RenderAudio(out.data(), kChunk);
+            all.insert(all.end(), out.begin(), out.end());
+        }
+        midi.Close();
+        return all;
+    };
+    for (const sample_game::Tune& tune : sample_game::MakeTunes()) {
+        SCOPED_TRACE(tune.fileName);
+        const std::vector<float> chosen = render(tune, platform::kSynthPolyphony);
+        const std::vector<float> every = render(tune, 256);
+        ASSERT_EQ(chosen.size(), every.size());
+        EXPECT_TRUE(chosen == every);
+        EXPECT_GT(*std::max_element(every.begin(), every.end()), 0.01f) << "the tune sounds";
+    }
+    platform::SetMidiSynthOverride(nullptr);
+    platform::CloseAudio();
 }
 
 }  // namespace

@@ -20,6 +20,30 @@ TEST(ClockTest, RealClockMovesForwardBySleep) {
     EXPECT_GE(static_cast<uint32_t>(platform::TimeMs() - start), 20u);
 }
 
+TEST(ClockTest, SleepUntilWakesOnceTheTimerReadsTheTime) {
+    for (uint32_t ahead : {0u, 1u, 7u, 23u}) {
+        const uint32_t target = platform::TimeMs() + ahead;
+        platform::SleepUntil(target);
+        EXPECT_GE(int32_t(platform::TimeMs() - target), 0) << ahead;
+    }
+    // A time already past returns at once.
+    const uint32_t before = platform::TimeMs();
+    platform::SleepUntil(before - 500);
+    EXPECT_LT(platform::TimeMs() - before, 400u);
+}
+
+TEST_F(VirtualClockTest, SleepUntilMovesTheTimeOnlyForward) {
+    struct Case {
+        uint32_t now, target, after;
+    };
+    for (const Case c : {Case{1000, 1017, 1017}, Case{1000, 1000, 1000}, Case{1000, 990, 1000},
+                         Case{0xFFFFFFF8u, 8, 8}, Case{8, 0xFFFFFFF8u, 8}}) {
+        platform::SetVirtualTime(c.now);
+        platform::SleepUntil(c.target);
+        EXPECT_EQ(platform::TimeMs(), c.after) << c.now << " -> " << c.target;
+    }
+}
+
 TEST_F(VirtualClockTest, OnlySetAdvanceAndSleepMoveIt) {
     platform::SetVirtualTime(1000);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -142,6 +143,40 @@ TEST_P(WindowFrameTest, PresentsEveryFormatAndCapturesIt) {
             ExpectShows(drawn, frame, palette);
         }
         EXPECT_FALSE(window->PresentSubmittedFrame()) << "nothing new to show";
+    }
+}
+
+// A frame handed over by swapping its buffer is shown as a copied one would
+// be, and the drawing side gets back buffers of its shape that go round
+// between it and the window instead of new ones.
+TEST_P(WindowFrameTest, SwappedFramesAreShownAndTheirBuffersReused) {
+    Open();
+    const auto palette = TestPalette();
+    for (PixelFormat format : {PixelFormat::kX8R8G8B8, PixelFormat::kR5G6B5, PixelFormat::kP8}) {
+        SCOPED_TRACE(int(format));
+        std::set<const uint8_t*> buffers;
+        PixelSurface frame(320, 240, format);
+        for (int i = 0; i < 6; ++i) {
+            const PixelSurface expected = PatternFrame(format, 320, 240);
+            frame = expected;
+            frame.SetPixel(0, 0, uint32_t(i));
+            const PixelSurface sent = frame;
+            buffers.insert(frame.Bits());
+            ASSERT_TRUE(platform::SubmitFrameBySwap(frame, palette.data()));
+            EXPECT_EQ(frame.Width(), 320);
+            EXPECT_EQ(frame.Height(), 240);
+            EXPECT_EQ(frame.Format(), format);
+            ASSERT_TRUE(window->PresentSubmittedFrame());
+            PixelSurface shown;
+            ASSERT_TRUE(window->CaptureFrame(shown));
+            ExpectShows(shown, sent, palette);
+            if (!window->IsHeadless()) {
+                PixelSurface drawn;
+                ASSERT_TRUE(window->CaptureWindow(drawn));
+                EXPECT_EQ(drawn.PixelAt(0, 0), ExpectedArgb(sent, 0, 0, palette));
+            }
+        }
+        EXPECT_LE(buffers.size(), 3u);
     }
 }
 

@@ -10,15 +10,19 @@
 bool DDFlip(int32_t fps, int32_t showDebug, SD* font) {
     if (!lpDTCon || !lpDevice) return true;
     if (lpDTCon->bVirBackBuffer) DDCopyVirBackBuffer(&BackBuffer, &VirBackBuffer);
-    if (!g_DDSettings.bVSync)
-        while (!FpsWait(uint32_t(fps), showDebug, font)) platform::Sleep(1);
+    // With vertical sync the display paces only when it refreshes at the frame
+    // rate; on any other display, and with none, the timer paces.
+    if (!g_DDSettings.bVSync || !platform::DisplayPacesFrames(uint32_t(fps)))
+        FpsSleepInWait(uint32_t(fps), showDebug, font);
     DDEndScene();
     const platform::GfxResult r = lpDevice->Present();
     if (r == platform::kGfxDeviceLost) {
         if (!g_DDSettings.bWindowed) DDShowMinimised(true);
         return false;
     }
-    if (r == platform::kGfxOk) platform::SubmitFrame(lpDevice->FrontBuffer());
+    // Present writes the front buffer whole each time, so its buffer can be
+    // handed to the window instead of a copy.
+    if (r == platform::kGfxOk) platform::SubmitFrameBySwap(lpDevice->FrontBuffer());
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "media/draw/fps.h"
 
+#include <cmath>
+
 #include "media/draw/dd_context.h"
 #include "media/draw/dd_debug_text.h"
 #include "platform/clock.h"
@@ -39,6 +41,11 @@ struct FpsState {
 };
 
 FpsState g_fps;
+
+// How far after the period's start the next frame of the period is due.
+double WaitDueOffset(uint32_t fps) {
+    return double(g_fps.nFrameCt_OneSec) * (1000.0 / double(fps));
+}
 
 }  // namespace
 
@@ -99,8 +106,7 @@ bool FpsWait(uint32_t fps, int32_t showDebug, SD* font) {
         g_fps.bOneSecStarted = true;
         g_fps.dwTime_OneSec = now;
     }
-    const double due = double(g_fps.nFrameCt_OneSec) * (1000.0 / double(fps));
-    if (due > double(now - g_fps.dwTime_OneSec)) return false;
+    if (WaitDueOffset(fps) > double(now - g_fps.dwTime_OneSec)) return false;
     if (++g_fps.nFrameCt_OneSec >= fps) {
         g_fps.nFrameCt_OneSec = 0;
         g_fps.dwTime_OneSec = now;
@@ -113,4 +119,22 @@ bool FpsWait(uint32_t fps, int32_t showDebug, SD* font) {
         g_fps.bSampleLatch = true;
     }
     return true;
+}
+
+uint32_t FpsFrameDueTime() {
+    return g_fps.dwNextDue;
+}
+
+uint32_t FpsWaitDueTime(uint32_t fps) {
+    if (fps == 0) return platform::TimeMs();
+    // The first whole millisecond at which the elapsed time reaches the offset.
+    return g_fps.dwTime_OneSec + uint32_t(std::ceil(WaitDueOffset(fps)));
+}
+
+void FpsSleepUntilFrameDue(uint32_t fps) {
+    while (!FpsIsFrameDue(fps)) platform::SleepUntil(FpsFrameDueTime());
+}
+
+void FpsSleepInWait(uint32_t fps, int32_t showDebug, SD* font) {
+    while (!FpsWait(fps, showDebug, font)) platform::SleepUntil(FpsWaitDueTime(fps));
 }

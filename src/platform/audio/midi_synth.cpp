@@ -1,5 +1,6 @@
 #include "platform/audio/midi_synth.h"
 
+#include <dlfcn.h>
 #include <fluidsynth.h>
 
 #include <algorithm>
@@ -96,6 +97,15 @@ private:
     std::vector<float> scratch_;
 };
 
+// FluidSynth may be built with OpenMP, which loads the soundfont's samples on
+// a team of one thread per processor; those threads then spin for a while
+// at full load. The load is short, so it runs on the calling thread alone.
+void LoadOnOneThread() {
+    using SetThreads = void (*)(int);
+    if (auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads")))
+        set(1);
+}
+
 // FluidSynth writes its complaints to stderr; errors only.
 void QuietFluidLog() {
     fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
@@ -103,7 +113,9 @@ void QuietFluidLog() {
     fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
 }
 
-std::shared_ptr<MidiSynth> MakeFluidSynth() {
+}  // namespace
+
+std::shared_ptr<MidiSynth> MakeFluidSynth(int polyphony) {
     QuietFluidLog();
     auto font = FindSoundFont();
     if (!font) return nullptr;
@@ -112,11 +124,13 @@ std::shared_ptr<MidiSynth> MakeFluidSynth() {
     fluid_settings_setnum(settings, "synth.sample-rate", kOutputRate);
     fluid_settings_setnum(settings, "synth.gain", 0.5);
     fluid_settings_setint(settings, "synth.threadsafe-api", 1);
+    fluid_settings_setint(settings, "synth.polyphony", std::max(1, polyphony));
     fluid_synth_t* synth = new_fluid_synth(settings);
     if (synth == nullptr) {
         delete_fluid_settings(settings);
         return nullptr;
     }
+    LoadOnOneThread();
     if (fluid_synth_sfload(synth, font->c_str(), 1) == FLUID_FAILED) {
         delete_fluid_synth(synth);
         delete_fluid_settings(settings);
@@ -124,8 +138,6 @@ std::shared_ptr<MidiSynth> MakeFluidSynth() {
     }
     return std::make_shared<FluidMidiSynth>(settings, synth);
 }
-
-}  // namespace
 
 void SetSoundFontPath(const std::filesystem::path& path) {
     std::lock_guard lock(g_settingMutex);

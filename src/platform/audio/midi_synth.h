@@ -33,8 +33,16 @@ public:
 void SetSoundFontPath(const std::filesystem::path& path);
 std::optional<std::filesystem::path> FindSoundFont();
 
-// The FluidSynth synthesiser, made on first use and kept for the whole run;
-// nullptr when no soundfont can be found or loaded.
+// Voices the synthesiser renders at once. The music of these games (three
+// parts and drums) needs up to 63 with the General MIDI soundfont; each
+// voice slot past what sounds costs nothing, but a dense song beyond it gives
+// up its quietest releasing voices first instead of rendering them all.
+constexpr int kSynthPolyphony = 64;
+
+// A new FluidSynth synthesiser with this polyphony; nullptr when no
+// soundfont can be found or loaded.
+std::shared_ptr<MidiSynth> MakeFluidSynth(int polyphony = kSynthPolyphony);
+// The FluidSynth synthesiser, made on first use and kept for the whole run.
 std::shared_ptr<MidiSynth> SharedFluidSynth();
 
 // Tests: MIDI streams opened from now on drive this synthesiser instead

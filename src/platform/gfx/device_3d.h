@@ -280,6 +280,7 @@ public:
     GfxResult Present();
     // The last presented frame, and a hook that receives each presented frame.
     const PixelSurface& FrontBuffer() const { return front_; }
+    PixelSurface& FrontBuffer() { return front_; }
     void SetPresentHook(std::function<void(const PixelSurface&)> hook) { hook_ = std::move(hook); }
     int PresentCount() const { return presentCount_; }
 

@@ -37,6 +37,7 @@ void SetError(std::string* error, const std::string& text) {
 
 void RequestWindowShow(ShowMode mode) {
     g_showRequest.store(int(mode));
+    WakeWindowThread();
 }
 
 std::unique_ptr<DisplayWindow> DisplayWindow::Create(const WindowOptions& options,
@@ -59,6 +60,7 @@ std::unique_ptr<DisplayWindow> DisplayWindow::Create(const WindowOptions& option
         w->eventsInit_ = true;
         w->noDisplay_ = true;
         SetSubmitWaitsForDisplay(w->vsync_);
+        SetDisplayRefreshRate(0);
         w->SimulateFocus();
         return w;
     }
@@ -98,6 +100,7 @@ std::unique_ptr<DisplayWindow> DisplayWindow::Create(const WindowOptions& option
     const char* driver = SDL_GetCurrentVideoDriver();
     w->noDisplay_ =
         driver && (std::string_view(driver) == "dummy" || std::string_view(driver) == "offscreen");
+    w->NoteRefreshRate();
     w->SimulateFocus();
     return w;
 }
@@ -236,6 +239,14 @@ void DisplayWindow::SetVSync(bool on) {
     if (renderer_) SDL_RenderSetVSync(renderer_, on ? 1 : 0);
     vsync_ = on;
     SetSubmitWaitsForDisplay(on);
+    // Without a display the refresh rate stays unknown, so the timer paces.
+    NoteRefreshRate();
+}
+
+void DisplayWindow::NoteRefreshRate() {
+    SDL_DisplayMode mode{};
+    const bool known = window_ && !noDisplay_ && SDL_GetWindowDisplayMode(window_, &mode) == 0;
+    SetDisplayRefreshRate(known ? mode.refresh_rate : 0);
 }
 
 void DisplayWindow::ApplyShowRequest() {
@@ -266,6 +277,10 @@ int DisplayWindow::PumpEvents() {
                 case SDL_WINDOWEVENT_RESTORED:
                     redraw_ = true;
                     break;
+                case SDL_WINDOWEVENT_MOVED:
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    NoteRefreshRate();  // another display may refresh at another rate
+                    break;
                 default:
                     break;
             }
@@ -289,7 +304,10 @@ bool DisplayWindow::WaitForEvents(uint32_t timeoutMs) {
         if (windowThread && PeekWindowMessage(msg, false)) return true;
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) return false;
-        uint32_t slice = uint32_t(std::min<int64_t>(left.count(), kIdleSliceMs));
+        // Without a display nothing but our own threads brings work, and they wake
+        // the wait; a display's events are looked for every few milliseconds.
+        uint32_t slice = window_ ? uint32_t(std::min<int64_t>(left.count(), kIdleSliceMs))
+                                 : uint32_t(left.count());
         if (windowThread) {
             if (WaitWindowMessage(slice)) return true;
         } else {
@@ -310,18 +328,15 @@ Point DisplayWindow::OutputSize() const {
 
 Rect DisplayWindow::FrameRectInWindow() const {
     Point out = OutputSize();
-    int width = shownXrgb_.Empty() ? 640 : shownXrgb_.Width();
-    int height = shownXrgb_.Empty() ? 480 : shownXrgb_.Height();
+    const PixelSurface& shown = frame_.pixels;
+    int width = shown.Empty() ? 640 : shown.Width();
+    int height = shown.Empty() ? 480 : shown.Height();
     return LetterboxRect(width, height, out.x, out.y);
 }
 
 bool DisplayWindow::UploadFrame() {
     const PixelSurface& src = frame_.pixels;
-    if (shownXrgb_.Width() != src.Width() || shownXrgb_.Height() != src.Height()) {
-        shownXrgb_ = PixelSurface(src.Width(), src.Height(), PixelFormat::kX8R8G8B8);
-    }
-    if (!ConvertToXrgb(src, frame_.palette, shownXrgb_.Bits(), shownXrgb_.Pitch())) return false;
-    if (!renderer_) return true;
+    if (!renderer_) return !src.Empty();
     if (!texture_ || textureWidth_ != src.Width() || textureHeight_ != src.Height()) {
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
@@ -331,7 +346,16 @@ bool DisplayWindow::UploadFrame() {
         textureWidth_ = src.Width();
         textureHeight_ = src.Height();
     }
-    return SDL_UpdateTexture(texture_, nullptr, shownXrgb_.Bits(), shownXrgb_.Pitch()) == 0;
+    // The texture ignores the alpha byte: 32-bit frames go up as they are,
+    // the others are converted straight into it.
+    if (src.Format() == PixelFormat::kX8R8G8B8 || src.Format() == PixelFormat::kA8R8G8B8)
+        return SDL_UpdateTexture(texture_, nullptr, src.Bits(), src.Pitch()) == 0;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return false;
+    const bool converted = ConvertToXrgb(src, frame_.palette, static_cast<uint8_t*>(pixels), pitch);
+    SDL_UnlockTexture(texture_);
+    return converted;
 }
 
 void DisplayWindow::Draw() {
@@ -358,8 +382,11 @@ bool DisplayWindow::PresentSubmittedFrame() {
 }
 
 bool DisplayWindow::CaptureFrame(PixelSurface& out) const {
-    if (shownXrgb_.Empty()) return false;
-    out = shownXrgb_;
+    const PixelSurface& src = frame_.pixels;
+    if (src.Empty()) return false;
+    PixelSurface xrgb(src.Width(), src.Height(), PixelFormat::kX8R8G8B8);
+    if (!ConvertToXrgb(src, frame_.palette, xrgb.Bits(), xrgb.Pitch())) return false;
+    out = std::move(xrgb);
     return true;
 }
 

@@ -82,6 +82,8 @@ public:
     bool IsMinimized() const;
     bool IsMaximized() const;
 
+    // Presentation waits for the display's vertical blank, and submitters for
+    // the presentation (headless: neither, the frame timer paces).
     void SetVSync(bool on);
     bool VSync() const { return vsync_; }
 
@@ -120,6 +122,7 @@ private:
     void ApplyShowRequest();
     void ApplyCursor();
     void SimulateFocus();
+    void NoteRefreshRate();
     Point OutputSize() const;
 
     SDL_Window* window_ = nullptr;
@@ -143,8 +146,7 @@ private:
     int clientWidth_ = 640, clientHeight_ = 480;
     ShowMode shown_ = ShowMode::kHidden;
 
-    SubmittedFrame frame_;    // the frame on display, as handed over
-    PixelSurface shownXrgb_;  // the same converted to X8R8G8B8
+    SubmittedFrame frame_;  // the frame on display, as handed over
 };
 
 // Any thread: asks the window thread to show the window this way at its next

@@ -17,6 +17,7 @@ struct Handoff {
     SubmittedFrame pending;  // serial 0: nothing submitted yet
     uint64_t lastShown = 0;
     bool waitForDisplay = false;
+    int refreshHz = 0;
 };
 
 Handoff& State() {
@@ -48,36 +49,62 @@ bool Showable(const PixelSurface& frame) {
 
 }  // namespace
 
-bool SubmitFrame(const PixelSurface& frame, const PaletteEntry2D* palette) {
-    if (!Showable(frame)) return false;
-    // Convert the palette and, when the buffer has another shape, allocate
-    // outside the lock so the window thread is never held up by it.
-    std::array<uint32_t, 256> argb = palette ? PaletteToArgb(palette) : GreyPalette();
-    Handoff& h = State();
-    PixelSurface copy;
+namespace {
+
+// A buffer of the frame's shape for the next hand-over: the one the window
+// thread gave back when it fits (allocated outside the lock otherwise, so the
+// window thread is never held up by it).
+PixelSurface SpareBuffer(Handoff& h, const PixelSurface& frame) {
+    PixelSurface spare;
     {
         std::lock_guard lock(h.mutex);
         if (h.pending.pixels.Width() == frame.Width() &&
             h.pending.pixels.Height() == frame.Height() &&
             h.pending.pixels.Format() == frame.Format()) {
-            // Reuse the waiting buffer; a moved-from surface keeps its size, so clear it.
-            copy = std::move(h.pending.pixels);
+            // A moved-from surface keeps its size, so clear it.
+            spare = std::move(h.pending.pixels);
             h.pending.pixels = PixelSurface();
         }
     }
-    if (copy.Empty()) copy = PixelSurface(frame.Width(), frame.Height(), frame.Format());
-    copy.CopyFrom(frame);
+    if (spare.Empty()) spare = PixelSurface(frame.Width(), frame.Height(), frame.Format());
+    return spare;
+}
 
+void Deliver(Handoff& h, PixelSurface&& pixels, const std::array<uint32_t, 256>& argb) {
     std::unique_lock lock(h.mutex);
     uint64_t serial = h.pending.serial + 1;
-    h.pending.pixels = std::move(copy);
+    h.pending.pixels = std::move(pixels);
     h.pending.palette = argb;
     h.pending.serial = serial;
+    lock.unlock();
+    WakeWindowThread();
+    lock.lock();
     // The window thread itself cannot wait for its own presentation.
     if (h.waitForDisplay && !IsWindowThread()) {
         h.shown.wait_for(lock, std::chrono::milliseconds(kSubmitWaitMs),
                          [&] { return h.lastShown >= serial || !h.waitForDisplay; });
     }
+}
+
+}  // namespace
+
+bool SubmitFrame(const PixelSurface& frame, const PaletteEntry2D* palette) {
+    if (!Showable(frame)) return false;
+    std::array<uint32_t, 256> argb = palette ? PaletteToArgb(palette) : GreyPalette();
+    Handoff& h = State();
+    PixelSurface copy = SpareBuffer(h, frame);
+    copy.CopyFrom(frame);
+    Deliver(h, std::move(copy), argb);
+    return true;
+}
+
+bool SubmitFrameBySwap(PixelSurface& frame, const PaletteEntry2D* palette) {
+    if (!Showable(frame)) return false;
+    std::array<uint32_t, 256> argb = palette ? PaletteToArgb(palette) : GreyPalette();
+    Handoff& h = State();
+    PixelSurface spare = SpareBuffer(h, frame);
+    std::swap(spare, frame);
+    Deliver(h, std::move(spare), argb);
     return true;
 }
 
@@ -115,6 +142,18 @@ void SetSubmitWaitsForDisplay(bool wait) {
     h.shown.notify_all();
 }
 
+void SetDisplayRefreshRate(int hz) {
+    Handoff& h = State();
+    std::lock_guard lock(h.mutex);
+    h.refreshHz = hz > 0 ? hz : 0;
+}
+
+bool DisplayPacesFrames(uint32_t fps) {
+    Handoff& h = State();
+    std::lock_guard lock(h.mutex);
+    return h.waitForDisplay && fps != 0 && uint32_t(h.refreshHz) == fps;
+}
+
 void ResetFrameHandoff() {
     Handoff& h = State();
     {
@@ -122,6 +161,7 @@ void ResetFrameHandoff() {
         h.pending = SubmittedFrame{};
         h.lastShown = 0;
         h.waitForDisplay = false;
+        h.refreshHz = 0;
     }
     h.shown.notify_all();
 }

@@ -24,6 +24,11 @@ constexpr int kMaxFrameSide = 4096;
 // unknown-format frame, which is dropped.
 bool SubmitFrame(const PixelSurface& frame, const PaletteEntry2D* palette = nullptr);
 constexpr uint32_t kSubmitWaitMs = 250;
+// The same without a copy: the frame's own buffer is handed over, and `frame`
+// gets back a buffer of the same size and format whose contents are left
+// over from an earlier frame. For a drawing surface that is written whole
+// before its next hand-over.
+bool SubmitFrameBySwap(PixelSurface& frame, const PaletteEntry2D* palette = nullptr);
 
 // A frame as the window thread takes it.
 struct SubmittedFrame {
@@ -40,6 +45,13 @@ bool HasNewSubmittedFrame(uint64_t shownSerial);
 void MarkFrameShown(uint64_t serial);
 // Whether SubmitFrame waits for the display (set by the window; off releases every waiter).
 void SetSubmitWaitsForDisplay(bool wait);
+// The refresh rate of the display the window shows on, 0 when unknown or
+// when there is no display (set by the window).
+void SetDisplayRefreshRate(int hz);
+// Any thread: whether waiting for the display alone releases frames at `fps`
+// a second: SubmitFrame waits for it and the display refreshes exactly that
+// often. Otherwise the frame timer has to pace.
+bool DisplayPacesFrames(uint32_t fps);
 
 // Tests: drops the waiting frame and restarts the serials.
 void ResetFrameHandoff();

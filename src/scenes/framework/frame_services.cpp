@@ -23,7 +23,7 @@ bool UsesDirectDraw() {
 
 void WaitForFrame(int nFrameRate) {
     if (!UsesDirectDraw()) return;  // under Direct3D the wait lies in the flip
-    while (!FpsIsFrameDue(static_cast<uint32_t>(nFrameRate))) platform::Sleep(1);
+    FpsSleepUntilFrameDue(static_cast<uint32_t>(nFrameRate));
 }
 
 void MarkFrameStart() {

@@ -73,7 +73,7 @@ int StageScene::EventThread() {
             continue;
         }
         if (FramesOnTimer()) {
-            while (!FpsIsFrameDue(static_cast<uint32_t>(SceneMgr.m_nFrameRate))) platform::Sleep(1);
+            FpsSleepUntilFrameDue(static_cast<uint32_t>(SceneMgr.m_nFrameRate));
         }
         UpdateEventInput();
 

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+// Measurement runs (QUILLFEN_COST_LOG=path): one line each time the current
+// scene changes and one when the run ends,
+// "step <n> scene <type> cpu_us <n> peak_rss_kb <n> time_ms <n>": the
+// processor time of the whole process, its peak resident memory and the
+// millisecond timer at that frame, so that a benchmark can share the cost out
+// between the scenes (and a test see the frame rate).
+void OpenSceneCostLog(const std::string& path);
+// After a scene manager step (game thread).
+void NoteSceneCost(int nStep);
+// Writes the closing line (scene -1) and closes the log.
+void CloseSceneCostLog(int nStep);
