@@ -5,6 +5,7 @@
 // addressing. Both paths use these same definitions so that they agree
 // pixel for pixel.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -139,13 +140,13 @@ struct RectCover {
 };
 
 inline RectCover CoverOf(const Vertex3D q[4], const PixelSurface& dst) {
-    const double xa = std::fmin(q[0].x, q[2].x), xb = std::fmax(q[0].x, q[2].x);
-    const double ya = std::fmin(q[0].y, q[1].y), yb = std::fmax(q[0].y, q[1].y);
+    const double xa = std::min(q[0].x, q[2].x), xb = std::max(q[0].x, q[2].x);
+    const double ya = std::min(q[0].y, q[1].y), yb = std::max(q[0].y, q[1].y);
     RectCover c;
-    c.x0 = int(std::fmax(std::ceil(xa), 0.0));
-    c.x1 = int(std::fmin(std::ceil(xb), double(dst.Width())));
-    c.y0 = int(std::fmax(std::ceil(ya), 0.0));
-    c.y1 = int(std::fmin(std::ceil(yb), double(dst.Height())));
+    c.x0 = int(std::max(std::ceil(xa), 0.0));
+    c.x1 = int(std::min(std::ceil(xb), double(dst.Width())));
+    c.y0 = int(std::max(std::ceil(ya), 0.0));
+    c.y1 = int(std::min(std::ceil(yb), double(dst.Height())));
     c.du = (double(q[2].u) - q[0].u) / (double(q[2].x) - q[0].x);
     c.dv = (double(q[1].v) - q[0].v) / (double(q[1].y) - q[0].y);
     return c;
