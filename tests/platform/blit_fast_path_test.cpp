@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/gfx/blitter_2d.h"
+#include "platform/gfx/pixel_format.h"
 #include "platform/gfx/pixel_surface.h"
 #include "platform/gfx/quad_rasteriser.h"
 #include "platform/gfx/quad_row_copy.h"
@@ -29,7 +30,8 @@ void Randomise(PixelSurface& s, std::mt19937& rng) {
                 if (kind == 1) v &= 0x00FFFFFFu;
             }
             // Runs of one kind, as tiles and sprites have them.
-            if (x > 0 && rng() % 4 != 0) v = (v & 0x00FFFFFFu) | (s.PixelAt(x - 1, y) & ~0x00FFFFFFu);
+            if (x > 0 && rng() % 4 != 0)
+                v = (v & 0x00FFFFFFu) | (s.PixelAt(x - 1, y) & ~0x00FFFFFFu);
             s.SetPixel(x, y, v);
         }
 }
@@ -70,6 +72,12 @@ TEST_P(RowCopy3DTest, DrawsWhatTheGeneralRasteriserDraws) {
     std::mt19937 rng(1234);
     PixelSurface texture(64, 32, c.texture);
     Randomise(texture, rng);
+    // A band of opaque texels, as a tile set has them.
+    for (int y = 8; y < 20; ++y)
+        for (int x = 0; x < 64; ++x)
+            texture.SetPixel(
+                x, y,
+                PackArgb(c.texture, UnpackArgb(c.texture, texture.PixelAt(x, y)) | 0xFF000000u));
     PixelSurface fast(kTargetW, kTargetH, c.target), general(kTargetW, kTargetH, c.target);
     Randomise(fast, rng);
     general.CopyFrom(fast);
@@ -77,7 +85,8 @@ TEST_P(RowCopy3DTest, DrawsWhatTheGeneralRasteriserDraws) {
     job.texture = &texture;
     int copied = 0;
     for (int round = 0; round < kRounds; ++round) {
-        const int w = 1 + int(rng() % 40), h = 1 + int(rng() % 40);
+        // Tiles are 32 pixels wide.
+        const int w = rng() % 3 == 0 ? 32 : 1 + int(rng() % 40), h = 1 + int(rng() % 40);
         const int x = int(rng() % (kTargetW + 40)) - 30, y = int(rng() % (kTargetH + 40)) - 30;
         // Mostly unscaled blits inside the texture; some run past its edge
         // (wrapping), are scaled or mirrored, or carry a blit colour.
@@ -115,13 +124,11 @@ TEST_P(RowCopy3DTest, DrawsWhatTheGeneralRasteriserDraws) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, RowCopy3DTest,
-    ::testing::Values(Device3DCase{"Bits32", PixelFormat::kA8R8G8B8, PixelFormat::kX8R8G8B8},
-                      Device3DCase{"Bits32RenderTarget", PixelFormat::kA8R8G8B8,
-                                   PixelFormat::kA8R8G8B8},
-                      Device3DCase{"Bits16Windowed", PixelFormat::kA1R5G5B5,
-                                   PixelFormat::kA1R5G5B5},
-                      Device3DCase{"Bits16Fullscreen", PixelFormat::kA1R5G5B5,
-                                   PixelFormat::kR5G6B5}),
+    ::testing::Values(
+        Device3DCase{"Bits32", PixelFormat::kA8R8G8B8, PixelFormat::kX8R8G8B8},
+        Device3DCase{"Bits32RenderTarget", PixelFormat::kA8R8G8B8, PixelFormat::kA8R8G8B8},
+        Device3DCase{"Bits16Windowed", PixelFormat::kA1R5G5B5, PixelFormat::kA1R5G5B5},
+        Device3DCase{"Bits16Fullscreen", PixelFormat::kA1R5G5B5, PixelFormat::kR5G6B5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The 2-D device: its row copy (equal sizes) against its stretch loop at a

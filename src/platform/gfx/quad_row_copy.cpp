@@ -44,7 +44,21 @@ void BlendRow32(uint32_t* d, const uint32_t* t, int n) {
     int i = 0;
 #if defined(__SSE2__)
     const __m128i opaque = _mm_set1_epi32(255), clear = _mm_setzero_si128();
-    // Eight opaque texels, the common case, cost one test.
+    // A whole opaque row of a 32-pixel tile, the commonest case, costs one test.
+    if (n == 32) {
+        __m128i c[8];
+        __m128i all = _mm_set1_epi32(-1);
+        for (int k = 0; k < 8; ++k) {
+            c[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + 4 * k));
+            all = _mm_and_si128(all, c[k]);
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(all, 24), opaque)) == 0xFFFF) {
+            for (int k = 0; k < 8; ++k)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * k), c[k]);
+            return;
+        }
+    }
+    // Eight opaque texels cost one test.
     for (; i + 8 <= n; i += 8) {
         const __m128i c0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
         const __m128i c1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + 4));
