@@ -1,10 +1,14 @@
 // A typical stage frame on the 3-D device at 32 bits: 300 opaque 32×32 tiles,
 // 60 colour-keyed 32×32 sprites, 10 filled rectangles and a 640×480 present,
-// against SDL's own software blitter doing the same blits.
+// against SDL's own software blitter doing the same blits. Prints how many
+// times faster than SDL's blitter the frame is (median against median).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "media/draw/dd_batch.h"
@@ -121,4 +125,29 @@ void BM_StageFrameSdlBlitSurface(benchmark::State& state) {
 }
 BENCHMARK(BM_StageFrameSdlBlitSurface)->Unit(benchmark::kMicrosecond)->Repetitions(9);
 
+// The console report, keeping each benchmark's median time.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.aggregate_name == "median")
+                medians[r.run_name.function_name] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> medians;
+};
+
 }  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const auto ours = reporter.medians.find("BM_StageFrameSoftware3D");
+    const auto sdl = reporter.medians.find("BM_StageFrameSdlBlitSurface");
+    if (ours != reporter.medians.end() && sdl != reporter.medians.end() && ours->second > 0)
+        std::printf("stage frame: %.2fx the speed of SDL's blitter\n", sdl->second / ours->second);
+    return 0;
+}

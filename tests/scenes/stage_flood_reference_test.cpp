@@ -1,6 +1,7 @@
 // The floods against a literal depth-first, recursive model of their rules
-// on many small random maps: the grids, route scores, substitute cells and
-// approach destinations (ties included) must come out the same.
+// on many small random maps: the grids, route scores, substitute cells,
+// approach destinations and nearest free cells (ties included) must come out
+// the same.
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -207,6 +208,71 @@ TEST_F(StageFloodModel, FloodsMatchTheDepthFirstRulesOnRandomMaps) {
         mover.m_nDestX = mover.m_nDestY = -7;
         scene->ComputeApproach(&mover, x, y, bx, by);
         ASSERT_EQ((CellPos{mover.m_nDestX, mover.m_nDestY}), modelDest);
+        scene.reset();
+    }
+}
+
+// The nearest-free-cell flood as its rules read: depth first, one point per
+// step whatever the terrain; the first cell to reach the highest value among
+// those without an active unit wins.
+struct NearestFreeModel {
+    StageScene& scene;
+    std::vector<int32_t> grid;
+    int best = -1, bx = -1, by = -1;
+
+    void Flood(int x, int y, int p) {
+        int32_t& value = grid[static_cast<size_t>(CellIndex(x, y))];
+        if (value > p) return;
+        value = p + 1;
+        if (!scene.IsActiveOnMap(scene.m_UnitGrid[static_cast<size_t>(CellIndex(x, y))]) &&
+            value > best) {
+            best = value;
+            bx = x;
+            by = y;
+        }
+        for (int k = 0; k < 4; ++k)
+            if (InMap(x + kDx[k], y + kDy[k])) Flood(x + kDx[k], y + kDy[k], p - 1);
+    }
+};
+
+TEST_F(StageFloodModel, NearestFreeCellMatchesTheDepthFirstRulesOnRandomMaps) {
+    std::mt19937 rng(777);
+    auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    for (int round = 0; round < 400; ++round) {
+        SCOPED_TRACE(round);
+        SetUp();
+        const int width = 1 + pick(7), height = 1 + pick(6);
+        Map(std::vector<std::string>(static_cast<size_t>(height), std::string(width, '#')));
+        // Units on a random share of the cells: active allies and enemies,
+        // enemies of an inactive group, allies that are down.
+        const int crowd = pick(4);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                if (pick(4) > crowd) continue;
+                const int kind = pick(6);
+                if (kind == 0)
+                    Enemy(x, y, kWalker, 4);
+                else if (kind == 1)
+                    Ally(x, y).m_bDown = 1;
+                else if (kind < 4)
+                    Ally(x, y);
+                else
+                    Enemy(x, y);
+            }
+        int sx = pick(width), sy = pick(height);
+        if (!scene->m_UnitGrid[static_cast<size_t>(CellIndex(sx, sy))]) Ally(sx, sy);
+        FriendRecord& mover = allies.emplace_back();
+        mover.m_bDeployed = 1;
+
+        NearestFreeModel model{*scene, std::vector<int32_t>(scene->m_FreeGrid.size(), 0)};
+        model.Flood(sx, sy, kBudget);
+        const bool placed = scene->PlaceUnitNear(&mover, sx, sy);
+        ASSERT_EQ(placed, model.bx != -1);
+        if (placed) {
+            ASSERT_EQ((CellPos{mover.m_nX, mover.m_nY}), (CellPos{model.bx, model.by}));
+        }
+        ASSERT_EQ(std::vector<int32_t>(scene->m_FreeGrid.begin(), scene->m_FreeGrid.end()),
+                  model.grid);
         scene.reset();
     }
 }

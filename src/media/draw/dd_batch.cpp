@@ -65,6 +65,18 @@ bool SameSpriteState(const SpriteRecord& a, const SpriteRecord& b) {
            a.nAlphaOp == b.nAlphaOp && a.nReserved == b.nReserved;
 }
 
+// At the end of a flush the drawn records' storage goes back to the batch
+// (emptied), so that the next frame's batch does not grow it anew.
+template <class Record>
+struct KeepStorage {
+    std::vector<Record>& drawn;
+    std::vector<Record>& batch;
+    ~KeepStorage() {
+        drawn.clear();
+        if (batch.empty()) batch.swap(drawn);
+    }
+};
+
 }  // namespace
 
 void DDBeginFillBatch() {
@@ -76,6 +88,7 @@ void DDBeginFillBatch() {
 void DDFlushFillBatch() {
     std::vector<FillRecord> records;
     records.swap(g_FillBatch.Records);
+    const KeepStorage<FillRecord> keep{records, g_FillBatch.Records};
     g_FillBatch.bOpen = false;
     if (!lpDTCon || !lpDevice) return;
     size_t i = 0;
@@ -121,6 +134,7 @@ void DDBeginSpriteBatch(int32_t sort) {
 void DDFlushSpriteBatch() {
     std::vector<SpriteRecord> records;
     records.swap(g_SpriteBatch.Records);
+    const KeepStorage<SpriteRecord> keep{records, g_SpriteBatch.Records};
     const bool sort = g_SpriteBatch.bSort;
     g_SpriteBatch.bOpen = false;
     g_SpriteBatch.nCounter = 0;

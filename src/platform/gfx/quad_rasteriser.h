@@ -13,6 +13,9 @@ struct QuadJob {
     TextureStage stage;
     uint32_t textureFactor = 0xFFFFFFFF;
     bool alphaBlend = false;
+    // Plain unscaled blits copy texture rows (see CopyQuadRows); false keeps
+    // every quad on the general rasteriser, which draws the same pixels.
+    bool rowCopy = true;
 };
 
 // Draws a quad given as a triangle strip (top-left, bottom-left, top-right,

@@ -158,37 +158,77 @@ bool StageScene::PlaceUnitNear(UnitRecord* unit, int x, int y) {
 }
 
 // Depth first, one point per step, no terrain test: the first cell to reach
-// the highest value among those free of active units wins. The recursion runs
-// on an explicit stack (same visiting order), so a large map cannot exhaust
-// the thread's stack.
+// the highest value among those free of active units wins (on a cleared
+// m_FreeGrid).
+//
+// Every cell is reachable at its 4-neighbour distance d from the start, so
+// the flood leaves p + 1 - d in every cell within p steps. A cell takes that
+// final value only when it is entered along a shortest path, from a
+// neighbour one step nearer that has just taken its own final value; every
+// other entry leaves lower values, and so do all entries made from it. The
+// final values are therefore taken in the depth-first order of the steps
+// away from the start alone, visiting neighbours in the flood's order and
+// skipping cells that already hold theirs. The winner is the first free cell
+// at the least distance in that order. Walking only those steps, up to that
+// distance, finds it without the flood's many re-entries of each cell.
 void StageScene::FloodNearestFree(int x, int y, int p) {
-    struct Frame {
-        int x, y, p, next;
+    if (p < 0 || !OnMap(x, y)) return;
+    const int width = CurrentStage.m_nWidth, height = CurrentStage.m_nHeight;
+    auto isFree = [&](int cx, int cy) {
+        return !IsActiveOnMap(m_UnitGrid.CheckedVectorAt(CellIndex(cx, cy)));
     };
-    std::vector<Frame> stack;
-    auto enter = [&](int cx, int cy, int cp) {
-        const int c = CellIndex(cx, cy);
-        int32_t& value = m_FreeGrid.CheckedVectorAt(c);
-        if (value > cp) return;
-        value = cp + 1;
-        if (!IsActiveOnMap(m_UnitGrid.CheckedVectorAt(c)) && value > g_Nearest.best) {
-            g_Nearest.best = value;
-            g_Nearest.bestCell = CellPos{cx, cy};
+    // The least distance of a free cell, ring by ring.
+    const int farthest = std::min(p, width + height - 2);
+    int nearest = -1;
+    for (int d = 0; d <= farthest && nearest < 0; ++d) {
+        for (int dy = -d; dy <= d && nearest < 0; ++dy) {
+            const int cy = y + dy, dx = d - std::abs(dy);
+            if (cy < 0 || cy >= height) continue;
+            if ((OnMap(x - dx, cy) && isFree(x - dx, cy)) ||
+                (OnMap(x + dx, cy) && isFree(x + dx, cy)))
+                nearest = d;
         }
-        stack.push_back(Frame{cx, cy, cp, 0});
-    };
-    enter(x, y, p);
-    while (!stack.empty()) {
-        Frame& f = stack.back();
-        if (f.next >= 4) {
-            stack.pop_back();
-            continue;
+    }
+    if (nearest >= 0) {
+        // The steps away from the start, depth first; a cell holding its final
+        // value has been entered.
+        struct Frame {
+            int x, y, d, next;
+        };
+        std::vector<Frame> stack;
+        auto enter = [&](int cx, int cy, int d) {
+            m_FreeGrid.CheckedVectorAt(CellIndex(cx, cy)) = p + 1 - d;
+            if (d == nearest && isFree(cx, cy)) {
+                g_Nearest.best = p + 1 - d;
+                g_Nearest.bestCell = CellPos{cx, cy};
+                return true;
+            }
+            if (d < nearest) stack.push_back(Frame{cx, cy, d, 0});
+            return false;
+        };
+        bool found = enter(x, y, 0);
+        while (!found && !stack.empty()) {
+            Frame& f = stack.back();
+            if (f.next >= 4) {
+                stack.pop_back();
+                continue;
+            }
+            const int k = f.next++;
+            const int nx = f.x + (k == 2 ? -1 : k == 3 ? 1 : 0);
+            const int ny = f.y + (k == 0 ? -1 : k == 1 ? 1 : 0);
+            const bool away = k == 0 ? f.y <= y : k == 1 ? f.y >= y : k == 2 ? f.x <= x : f.x >= x;
+            if (!away || !OnMap(nx, ny) || m_FreeGrid.CheckedVectorAt(CellIndex(nx, ny)) != 0)
+                continue;
+            found = enter(nx, ny, f.d + 1);
         }
-        const int k = f.next++;
-        const int nx = f.x + (k == 2 ? -1 : k == 3 ? 1 : 0);
-        const int ny = f.y + (k == 0 ? -1 : k == 1 ? 1 : 0);
-        const int np = f.p - 1;
-        if (OnMap(nx, ny)) enter(nx, ny, np);
+    }
+    // The values the whole flood leaves behind.
+    for (int cy = 0; cy < height; ++cy) {
+        int32_t* row = &m_FreeGrid.CheckedVectorAt(CellIndex(0, cy));
+        for (int cx = 0; cx < width; ++cx) {
+            const int d = std::abs(cx - x) + std::abs(cy - y);
+            row[cx] = d <= p ? p + 1 - d : 0;
+        }
     }
 }
 

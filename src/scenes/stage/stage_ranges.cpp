@@ -3,14 +3,17 @@
 //
 // A value flood keeps, per cell, 1 + the most points left on entering it.
 // That value does not depend on the order in which cells are explored, so
-// those floods run best-first from a heap (each cell settled once, no
-// recursion, whatever the map size or budget). The nearest-cell search of a
-// route keeps its depth-first order, on an explicit stack, because the cell
-// it picks on ties depends on that order.
+// those floods run best-first (each cell settled once, no recursion,
+// whatever the map size or budget): from buckets by points left, or from a
+// heap for route floods, which stop part-way, and for very dear terrain. The nearest-cell search of
+// a route keeps its depth-first order, on an explicit stack, because the cell it picks on ties
+// depends on that order.
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
 
+#include "data/database_tables.h"
+#include "data/land_record.h"
 #include "data/stage_record.h"
 #include "data/system_record.h"
 #include "foundation/sjis_literal.h"
@@ -78,21 +81,91 @@ bool HoldsOpponent(StageScene& scene, int c) {
            unit->m_bEnemy != g_flood.mover->m_bEnemy;
 }
 
+// The dearest step a flood can take: the highest terrain cost, or 1.
+int32_t DearestStep(unsigned rules) {
+    int32_t dearest = 1;
+    if (rules & kTerrainCost)
+        for (const LandRecord& land : LandTable) dearest = std::max(dearest, land.m_nMoveCost);
+    return dearest;
+}
+
+// Steps cost at most this much: the flood keeps one bucket of cells per
+// number of points in a ring (cells leave by points, most first, as from the
+// heap) instead of the heap's logarithmic pushes.
+constexpr int32_t kMaxBucketStep = 256;
+std::vector<std::vector<HeapNode>> g_buckets;
+
+// One cell taken off the flood with p points: false when it gets no value.
+bool SettleCell(StageScene& scene, CheckedVector<int32_t>& grid, const HeapNode& node,
+                unsigned rules) {
+    const int c = CellIndex(node.x, node.y);
+    if (node.p < 0 || grid.CheckedVectorAt(c) > node.p) return false;
+    if ((rules & kStopImpassable) && IsImpassable(node.x, node.y)) return false;
+    if ((rules & kStopOpponents) && HoldsOpponent(scene, c)) return false;
+    grid.CheckedVectorAt(c) = node.p + 1;
+    return true;
+}
+
+// The neighbours of a settled cell worth entering, in the neighbour order.
+template <class Push>
+void SpreadFrom(CheckedVector<int32_t>& grid, const HeapNode& node, unsigned rules, Push push) {
+    for (int k = 0; k < 4; ++k) {
+        const int nx = node.x + kNeighbourDx[k];
+        const int ny = node.y + kNeighbourDy[k];
+        if (!IsOnMap(nx, ny)) continue;
+        const int32_t cost = EntryCost(nx, ny);
+        const bool exempt = (rules & kStartExempt) && nx == g_flood.startX && ny == g_flood.startY;
+        if ((rules & kMoveLimit) && !exempt && cost > g_flood.move) continue;
+        const int32_t np = node.p - ((rules & kTerrainCost) ? cost : 1);
+        if (np < 0 || grid.CheckedVectorAt(CellIndex(nx, ny)) > np) continue;
+        push(HeapNode{np, nx, ny});
+    }
+}
+
+// A value flood without a route target: its grid does not depend on the order
+// among cells of equal points, so cells leave from buckets. False (nothing
+// done) when a step may cost more than the buckets span.
+bool BucketFlood(StageScene& scene, CheckedVector<int32_t>& grid, int x, int y, int32_t p,
+                 unsigned rules) {
+    const int32_t dearest = DearestStep(rules);
+    if (dearest > kMaxBucketStep) return false;
+    const size_t span = size_t(dearest) + 1;
+    if (g_buckets.size() < span) g_buckets.resize(span);
+    for (auto& b : g_buckets) b.clear();
+    size_t pending = 1;
+    g_buckets[size_t(p) % span].push_back({p, x, y});
+    // Every waiting cell has between points - dearest and points left.
+    for (int32_t points = p; pending > 0 && points >= 0; --points) {
+        std::vector<HeapNode>& bucket = g_buckets[size_t(points) % span];
+        // Cells entering this bucket have fewer points, so it is not refilled
+        // while it is read; its cells all have exactly `points`.
+        for (size_t i = 0; i < bucket.size(); ++i) {
+            const HeapNode node = bucket[i];
+            if (!SettleCell(scene, grid, node, rules)) continue;
+            SpreadFrom(grid, node, rules, [&](const HeapNode& n) {
+                g_buckets[size_t(n.p) % span].push_back(n);
+                ++pending;
+            });
+        }
+        pending -= bucket.size();
+        bucket.clear();
+    }
+    return true;
+}
+
 // grid[cell] := 1 + the most points left on entering the cell from (x, y)
 // with p points, under the rules; a cell already holding at least that keeps it.
 void ValueFlood(StageScene& scene, CheckedVector<int32_t>& grid, int x, int y, int32_t p,
                 unsigned rules) {
+    if (p < 0) return;
+    if (!(rules & kRouteTarget) && BucketFlood(scene, grid, x, y, p, rules)) return;
     g_heap.clear();
     g_heap.push_back({p, x, y});
     while (!g_heap.empty()) {
         std::pop_heap(g_heap.begin(), g_heap.end(), FewerPoints);
         const HeapNode node = g_heap.back();
         g_heap.pop_back();
-        const int c = CellIndex(node.x, node.y);
-        if (node.p < 0 || grid.CheckedVectorAt(c) > node.p) continue;
-        if ((rules & kStopImpassable) && IsImpassable(node.x, node.y)) continue;
-        if ((rules & kStopOpponents) && HoldsOpponent(scene, c)) continue;
-        grid.CheckedVectorAt(c) = node.p + 1;
+        if (!SettleCell(scene, grid, node, rules)) continue;
         if ((rules & kRouteTarget) && node.x == g_flood.startX && node.y == g_flood.startY) {
             // Cells come off the heap with ever fewer points: nothing left
             // can reach the start with more.
@@ -100,19 +173,10 @@ void ValueFlood(StageScene& scene, CheckedVector<int32_t>& grid, int x, int y, i
             g_heap.clear();
             return;
         }
-        for (int k = 0; k < 4; ++k) {
-            const int nx = node.x + kNeighbourDx[k];
-            const int ny = node.y + kNeighbourDy[k];
-            if (!IsOnMap(nx, ny)) continue;
-            const int32_t cost = EntryCost(nx, ny);
-            const bool exempt =
-                (rules & kStartExempt) && nx == g_flood.startX && ny == g_flood.startY;
-            if ((rules & kMoveLimit) && !exempt && cost > g_flood.move) continue;
-            const int32_t np = node.p - ((rules & kTerrainCost) ? cost : 1);
-            if (np < 0 || grid.CheckedVectorAt(CellIndex(nx, ny)) > np) continue;
-            g_heap.push_back({np, nx, ny});
+        SpreadFrom(grid, node, rules, [](const HeapNode& n) {
+            g_heap.push_back(n);
             std::push_heap(g_heap.begin(), g_heap.end(), FewerPoints);
-        }
+        });
     }
 }
 
