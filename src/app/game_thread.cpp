@@ -19,6 +19,7 @@ void GameThreadProc() {
         platform::Message msg;
         if (platform::PeekMessage(msg, true)) {
             if (msg.message == platform::WM_QUIT) {
+                NoteSceneTraceEnd("quit", frames);
                 CloseSceneTrace();
                 return;
             }
@@ -33,12 +34,16 @@ void GameThreadProc() {
             if (bTestPlay) NotifyTestPlayEnded(0);
             UnInitGame();
             PostMainWindowClose();
+            NoteSceneTraceEnd("game", frames);
             CloseSceneTrace();
             return;
         }
         NoteSceneTrace(++frames);
         // A run limited to a number of frames closes the window once.
-        if (frames == g_RunOptions.nExitAfterFrames) PostMainWindowClose();
+        if (frames == g_RunOptions.nExitAfterFrames) {
+            NoteSceneTraceEnd("frames", frames);
+            PostMainWindowClose();
+        }
     }
 }
 

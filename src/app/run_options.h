@@ -12,6 +12,7 @@
 //   QUILLFEN_CAPTURE=path.png      the last frame shown is written there at exit
 //   QUILLFEN_TRACE=path            the scenes and states the game passes (app/scene_trace.h)
 //   QUILLFEN_RANDOM_SEED=n         the random source starts from n instead of the timer
+//   QUILLFEN_VIRTUAL_CLOCK=1       paced waits advance a virtual time (frames run at full speed)
 struct RunOptions {
     bool bHeadless = false;
     bool bTestPlay = false;
@@ -21,6 +22,7 @@ struct RunOptions {
     std::string strTrace;
     bool bRandomSeed = false;  // a seed was given
     uint32_t nRandomSeed = 0;
+    bool bVirtualClock = false;
 };
 
 RunOptions ReadRunOptions();
