@@ -196,9 +196,11 @@ double MeasureCpuClock() {
     const int64_t q1 = platform::ReadPerformanceCounter();
     const uint64_t t0 = platform::ReadTimeStampCounter();
     // One second of the millisecond timer; two real seconds at most, so a
-    // stopped (virtual) timer cannot hold the start-up.
+    // stopped timer cannot hold the start-up. The virtual clock only moves on
+    // sleeps, so there a hundredth of a real second is measured instead.
     const uint32_t start = platform::TimeMs();
-    const int64_t limit = 2 * platform::PerformanceFrequency();
+    const int64_t limit = platform::IsVirtualClock() ? platform::PerformanceFrequency() / 100
+                                                     : 2 * platform::PerformanceFrequency();
     while (platform::TimeMs() - start < 1000 && platform::ReadPerformanceCounter() - q1 < limit) {
     }
     const int64_t q2 = platform::ReadPerformanceCounter();

@@ -116,9 +116,9 @@ int BattleUnit::GaugeStep(int otherSpeed) const {
         m_bStarter ? SystemData.m_nAttackerSpeedRate : SystemData.m_nDefenderSpeedRate;
     const int otherRate =
         m_bStarter ? SystemData.m_nDefenderSpeedRate : SystemData.m_nAttackerSpeedRate;
-    const int mine = TruncateToInt(static_cast<double>(int64_t{speed + offset} * ownRate) * 0.01);
+    const int mine = TruncateToInt(static_cast<double>((int64_t{speed} + offset) * ownRate) * 0.01);
     const int theirs =
-        TruncateToInt(static_cast<double>(int64_t{otherSpeed + offset} * otherRate) * 0.01);
+        TruncateToInt(static_cast<double>((int64_t{otherSpeed} + offset) * otherRate) * 0.01);
     if (mine > 0 && theirs <= 0) return 200;
     if (mine <= 0 && theirs > 0) return 0;
     const int64_t sum = int64_t{mine} + theirs;
