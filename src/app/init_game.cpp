@@ -287,6 +287,7 @@ bool InitGame(int nShowCmd) {
 
     for (InputState& input : InputStates) input.InitJoyButtons();
     if (!LoadKeyConfig("user_data\\CustomKey.dat", KeyConfig)) SetDefaultKeyConfig(KeyConfig);
+    SetAsideUnusableKeyConfig(KeyConfig);
 
     if (!LoadDatabaseTables()) return false;
     if (!LoadRecord(WorldMapData, kWorldMapFile)) return false;

@@ -52,7 +52,9 @@ bool ReadItemTable(DataFile& file) {
     return ReadTable(file, ItemTable, kMinRecordStreamBytes);
 }
 bool ReadClassTable(DataFile& file) {
-    return ReadTable(file, ClassTable, kMinRecordStreamBytes);
+    // A unit whose class the table lacks becomes class 1, so beside the
+    // "none" entry the table needs that class too.
+    return ReadTable(file, ClassTable, kMinRecordStreamBytes) && ClassTable.size() >= 2;
 }
 
 bool ReadFriendTable(DataFile& file) {

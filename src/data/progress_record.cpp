@@ -168,10 +168,24 @@ void ProgressRecord::Save(DataFile& file) {
 }
 
 void ProgressRecord::Normalize() {
-    if (m_nWorldX >= WorldMapData.m_nWidth) m_nWorldX = WorldMapData.m_nStartX;
-    if (m_nWorldY >= WorldMapData.m_nHeight) m_nWorldY = WorldMapData.m_nStartY;
+    // A cursor off the map, on either side, goes to the map's start; the cell
+    // before the last step falls back to the cursor's own cell.
+    const auto onMap = [](int32_t value, int32_t size) { return value >= 0 && value < size; };
+    if (!onMap(m_nWorldX, WorldMapData.m_nWidth)) m_nWorldX = WorldMapData.m_nStartX;
+    if (!onMap(m_nWorldY, WorldMapData.m_nHeight)) m_nWorldY = WorldMapData.m_nStartY;
+    if (!onMap(m_nPrevWorldX, WorldMapData.m_nWidth)) m_nPrevWorldX = m_nWorldX;
+    if (!onMap(m_nPrevWorldY, WorldMapData.m_nHeight)) m_nPrevWorldY = m_nWorldY;
     m_Inventory.resize(ItemTable.size());
     if (m_ShopGoods.size() > ItemTable.size()) m_ShopGoods.resize(ItemTable.size());
+    // An item the table no longer has: its inventory entry is emptied (the
+    // inventory keeps one entry per item) and its offer leaves the shop.
+    const auto unknown = [](const ItemSlot& slot) {
+        return static_cast<uint32_t>(slot.m_nItem) >= ItemTable.size();
+    };
+    for (ItemSlot& slot : m_Inventory) {
+        if (unknown(slot)) slot.m_nItem = slot.m_nCount = 0;
+    }
+    std::erase_if(m_ShopGoods, unknown);
     // The save lists open on this slot.
     m_nLastSlot = std::clamp(m_nLastSlot, 0, kSaveSlotCount - 1);
 }

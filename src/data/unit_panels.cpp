@@ -62,12 +62,14 @@ void UnitRecord::DrawStatusPanel(SD* target, int32_t x, int32_t y, int32_t showB
                                m_strMemo.c_str());
     }
     // Weapon, then the other equipment; an empty slot shows its symbol and a dash line.
+    // A slot holds its item by the id alone, as for its modifiers and hit rate:
+    // the count of an equipment slot is not read.
     static constexpr int32_t kEmptySymbolX[2] = {64, 80};
     for (int slot = 0; slot < 2; ++slot) {
         const int32_t rowY = y + 128 + kRowHeight * slot;
-        ItemSlot& equip = m_Equip[slot];
-        if (equip.IsValid()) {
-            equip.DrawRow(target, x + 16, rowY, 0, 0);
+        const int32_t item = m_Equip[slot].m_nItem;
+        if (item != 0) {
+            ItemTable.CheckedVectorAt(item).DrawRow(target, x + 16, rowY, 0);
             continue;
         }
         DDBlt(target, x + 16, rowY, kRowHeight, kRowHeight, &ImageBank[kAccessorySlot],

@@ -74,6 +74,8 @@ void UnitRecord::FixReferences() {
     // The level range sizes the growth lists, so it is kept within 1..999.
     m_nMaxLevel = std::clamp(ClassTable.CheckedVectorAt(m_nClass).m_nMaxLevel, 1, kStatMax);
     if (m_nLevel > m_nMaxLevel) m_nLevel = m_nMaxLevel;
+    // A negative level would level up from before the growth lists' start.
+    if (m_nLevel < 0) m_nLevel = 1;
     for (CheckedVector<int32_t>& growth : m_Growth) growth.resize(static_cast<size_t>(m_nMaxLevel));
 
     static constexpr int32_t kSlotKind[2] = {kItemWeapon, kItemEquipment};

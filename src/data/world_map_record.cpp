@@ -149,14 +149,18 @@ bool WorldMapRecord::Load(DataFile& file) {
     if (!GridLayoutValid(m_nWidth, m_nHeight, m_nRowStride, m_nRowShift)) return false;
     if (!ReadRecordList(m_Terrains, file)) return false;
 
+    // Every cell is drawn and walked as one of the terrains: a map without any
+    // cannot be played.
+    if (m_Terrains.empty()) return false;
+
     if (!ReadTileList(m_Tiles, file, m_nRowStride * m_nHeight)) return false;
+    // A tile naming a terrain the list does not have becomes terrain 0, as a
+    // stage's tiles become land 0.
     const auto terrains = static_cast<uint32_t>(m_Terrains.size());
     for (int y = 0; y < m_nHeight; ++y) {
         for (int x = 0; x < m_nWidth; ++x) {
-            if (static_cast<uint32_t>(m_Tiles.CheckedVectorAt(x + (y << m_nRowShift))) >=
-                terrains) {
-                return false;
-            }
+            int32_t& tile = m_Tiles.CheckedVectorAt(x + (y << m_nRowShift));
+            if (static_cast<uint32_t>(tile) >= terrains) tile = 0;
         }
     }
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/win_main.h"
+#include "data/event_records.h"
 #include "data/friend_record.h"
 #include "data/progress_record.h"
 #include "data/save_slots.h"
@@ -225,6 +226,38 @@ TEST_F(WholeProgramTest, LockHeldByAnotherProgramAsksAndStartsAnyway) {
 constexpr int kTitle = 0, kCamp = 1, kWorldMap = 2, kStage = 3;
 constexpr int kTitleLoadList = 2, kCampMenu = 1, kCampSave = 10, kWorldConfirm = 2;
 constexpr int kStagePrepMenu = 1, kStagePlacement = 2, kStageConfirmStart = 7, kStageAllyTurn = 9;
+
+// An author's damaged files: a key file of random bytes that asks for its
+// configuration, and an opening event without pages. Decide still leaves the
+// title, and the new game reaches the camp.
+TEST_F(WholeProgramTest, RandomKeyFileAndOpeningEventWithoutPagesStillReachTheCamp) {
+    std::string keys(108, '\0');
+    uint32_t seed = 12345;
+    for (char& byte : keys) {
+        seed = seed * 1103515245 + 12345;
+        byte = static_cast<char>(seed >> 16);
+    }
+    keys[104] = 1;  // the configuration is to be used
+    std::filesystem::create_directories(game.path() / "user_data");
+    game.Write("user_data/CustomKey.dat", keys);
+    MapEvent opening;
+    opening.m_Pages.clear();
+    auto file = OpenDataWriteMemory();
+    opening.Save(*file);
+    game.Write("data/database/StartEvent.dat", file->Bytes());
+
+    game.Write("keys.txt", KeyScript({{30, "Z"}}));
+    const auto trace = game.path() / "run.trace";
+    ASSERT_EQ(RunPlayer(game.path(), {{"QUILLFEN_EXIT_AFTER_FRAMES", "120"},
+                                      {"QUILLFEN_KEY_SCRIPT", (game.path() / "keys.txt").string()},
+                                      {"QUILLFEN_TRACE", trace.string()}}),
+              0);
+    const auto states = TracedStates(game.Read("run.trace"));
+    EXPECT_TRUE(PassesInOrder(states, {{kTitle, 1}, {kCamp, kCampMenu}})) << TraceText(states);
+    const std::string report = ReportUtf8(game);
+    EXPECT_NE(report.find("標準のキー配置を使います"), std::string::npos) << report;
+    EXPECT_EQ(report.find("Vector外参照"), std::string::npos) << report;
+}
 
 // New game, the camp's save, the world map and the first stage's start, up
 // to the allies' first turn (reached by poll 400).

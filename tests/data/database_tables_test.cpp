@@ -74,10 +74,12 @@ TEST_F(DatabaseTablesTest, MissingMalformedOrEmptyFileStopsTheLoadWithItsPath) {
         size_t landRecords, classRecords;
     };
     CheckedVector<ClassRecord> noClasses;
+    CheckedVector<ClassRecord> noneClassOnly(1);
     CheckedVector<FriendRecord> noAllies;
     const Case cases[] = {
         {kClassFile, "", 2, 0},
         {kClassFile, TableFile(noClasses), 2, 0},
+        {kClassFile, TableFile(noneClassOnly), 2, 1},  // no class 1 for units to fall back on
         {kFriendFile, TableFile(noAllies), 2, 3},
         {kLandFile, ByteWriter().Ints({442, 3, 8}).Bytes(), 0, 0},
         {kSkillFile, ByteWriter().Ints({442, -1}).Bytes(), 2, 0},

@@ -13,22 +13,29 @@ struct ProgressSpec {
     int32_t cleared = kClearedFlagCount;
     int32_t variables = kVariableCount;
     int32_t worldX = 3;
+    int32_t worldY = 4;
+    int32_t prevX = 2;
+    int32_t inventoryItem = 4;
+    std::vector<int32_t> shopItems = {3};
 };
 
 // A progress record in the stored form of the version (inventory of 10
 // slots, one shop good, no units).
 StreamBuilder ProgressFile(const ProgressSpec& s) {
     StreamBuilder b(s.version);
-    std::vector<int32_t> blocks = {1234, 5, s.worldX, 4, 7};
+    std::vector<int32_t> blocks = {1234, 5, s.worldX, s.worldY, 7};
     if (s.version >= 85) blocks.insert(blocks.end(), {99, 2});
-    if (s.version >= 324) blocks.insert(blocks.end(), {3, 1, 2, 3});
+    if (s.version >= 324) blocks.insert(blocks.end(), {3, 1, s.prevX, 3});
     if (s.version >= 100) blocks.insert(blocks.end(), {0, 12, 2});
     std::vector<std::string> texts;
     if (s.version >= 77) texts = {"st.mid", "bt.mid", "wm.mid", "ti.mid"};
     b.Record(blocks, texts);
-    b.Int(10).Record({4, 2});
+    b.Int(10).Record({s.inventoryItem, 2});
     for (int i = 1; i < 10; ++i) b.Record({0, 0});
-    if (s.version >= 103) b.Int(1).Record({3, 99});
+    if (s.version >= 103) {
+        b.Int(static_cast<int32_t>(s.shopItems.size()));
+        for (int32_t item : s.shopItems) b.Record({item, 99});
+    }
     b.Int(0).Int(0);
     b.Int(kReservedIntCount);
     for (int i = 0; i < kReservedIntCount; ++i) b.Int(i == 5 ? 7 : 0);
@@ -127,8 +134,48 @@ TEST_F(ProgressRecordTest, ShortFixedListsArePaddedAndFixedUp) {
     progress.m_nLastSlot = -3;
     progress.Normalize();
     EXPECT_EQ(progress.m_Inventory.size(), 1u);
-    EXPECT_EQ(progress.m_ShopGoods.size(), 1u);
+    EXPECT_TRUE(progress.m_ShopGoods.empty());  // item 3 is no longer in the table
     EXPECT_EQ(progress.m_nLastSlot, 0);
+}
+
+// A save made before the author removed items or shrank the world map: what it
+// names that the game no longer has is repaired, the rest is kept.
+TEST_F(ProgressRecordTest, SaveNamingWhatTheGameLacksIsRepairedOnLoad) {
+    struct Case {
+        int32_t worldX, worldY, prevX, inventoryItem;
+        std::vector<int32_t> shopItems;
+        int32_t wantX, wantY, wantPrevX, wantInventoryItem, wantInventoryCount;
+        std::vector<int32_t> wantShop;
+    };
+    const Case cases[] = {
+        {3, 4, 2, 4, {3}, 3, 4, 2, 4, 2, {3}},
+        {-1, 4, 2, 4, {3}, 9, 4, 2, 4, 2, {3}},  // below the map: the start
+        {3, -5, 2, 4, {3}, 3, 7, 2, 4, 2, {3}},
+        {3, 4, -2, 4, {3}, 3, 4, 3, 4, 2, {3}},  // the cell before: the cursor's
+        {3, 4, 20, 4, {3}, 3, 4, 3, 4, 2, {3}},
+        {3, 4, 2, 10, {10, 3, -1, 2}, 3, 4, 2, 0, 0, {3, 2}},
+        {3, 4, 2, -7, {}, 3, 4, 2, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        ProgressSpec spec;
+        spec.worldX = c.worldX;
+        spec.worldY = c.worldY;
+        spec.prevX = c.prevX;
+        spec.inventoryItem = c.inventoryItem;
+        spec.shopItems = c.shopItems;
+        ProgressRecord progress;
+        ASSERT_TRUE(LoadBytes(progress, ProgressFile(spec).bytes)) << c.inventoryItem;
+        EXPECT_EQ(progress.m_nWorldX, c.wantX) << c.worldX;
+        EXPECT_EQ(progress.m_nWorldY, c.wantY) << c.worldY;
+        EXPECT_EQ(progress.m_nPrevWorldX, c.wantPrevX) << c.prevX;
+        EXPECT_EQ(progress.m_Inventory.at(0).m_nItem, c.wantInventoryItem) << c.inventoryItem;
+        EXPECT_EQ(progress.m_Inventory.at(0).m_nCount, c.wantInventoryCount) << c.inventoryItem;
+        std::vector<int32_t> shop;
+        for (const ItemSlot& good : progress.m_ShopGoods) shop.push_back(good.m_nItem);
+        EXPECT_EQ(shop, c.wantShop) << c.inventoryItem;
+        EXPECT_EQ(progress.m_nMoney, 1234);
+        EXPECT_EQ(progress.m_Variables.at(1), 42);
+    }
 }
 
 TEST_F(ProgressRecordTest, DamagedFormsFail) {

@@ -217,6 +217,21 @@ TEST_F(UnitGrowthTest, MaximumLevelIsKeptWithinRange) {
     }
 }
 
+// A stored negative level becomes 1, so that the next level-up reads the
+// growth lists from their start; level 0 is kept as stored.
+TEST_F(UnitGrowthTest, NegativeLevelBecomesOne) {
+    ClassTable[1].m_nMaxLevel = 10;
+    for (auto [stored, loaded] : {std::pair{-3, 1}, std::pair{INT32_MIN, 1}, std::pair{0, 0}}) {
+        FriendRecord unit;
+        unit.m_nLevel = stored;
+        unit.FixReferences();
+        EXPECT_EQ(unit.m_nLevel, loaded) << stored;
+        unit.m_nExp = 100;
+        unit.ApplyLevelUps(1);
+        EXPECT_EQ(unit.m_nLevel, loaded + 1) << stored;
+    }
+}
+
 TEST_F(UnitGrowthTest, StatPercentsApplyToClassStatisticsOnly) {
     FriendRecord unit;
     for (StatEntry& stat : unit.m_Stats) stat.m_nBase = 7;

@@ -185,6 +185,24 @@ TEST_F(UnitPanelsTest, StatusPanelWithoutMemoOrBaseValues) {
                        }));
 }
 
+// An equipment slot holds its item by the id: a count of 0 neither hides it
+// from the panel nor takes its bonus away.
+TEST_F(UnitPanelsTest, EquipmentSlotWithCountZeroStillHoldsItsItem) {
+    ItemTable[2].m_nModifier[3] = 5;
+    for (int32_t count : {1, 0}) {
+        FriendRecord unit = PanelUnit(1);
+        unit.m_Equip[1] = ItemSlot(2, count);
+        unit.RecomputeTotals();
+        EXPECT_EQ(unit.m_Stats[3].m_nValue, unit.m_Stats[3].m_nBase + 5) << count;
+        unit.DrawStatusPanel(&target_, 0, 8, 0);
+        const Lines drawn = Drawn();
+        ASSERT_GE(drawn.size(), 2u);
+        EXPECT_EQ(Lines(drawn.end() - 2, drawn.end()),
+                  (Lines{"blt bank5 48,0 16x16 at 16,152 key1", "text font0 32,152 \"たて\""}))
+            << count;
+    }
+}
+
 TEST_F(UnitPanelsTest, SkillListGreysSkillsThatCannotBePaidAndStopsAtTheEnd) {
     SkillTable[3].m_nCost = 4;
     FriendRecord unit = PanelUnit(1);

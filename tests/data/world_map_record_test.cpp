@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "foundation/sjis_literal.h"
 #include "stream_builder.h"
 
@@ -15,15 +17,18 @@ struct EntrySpec {
 
 // A 3 x 2 map (stride 4, shift 2) with two terrains and one point holding
 // two entries, in the layout of the given version.
+// `tiles` overrides tile values by list index; `terrains` keeps only the first
+// of the two terrains.
 StreamBuilder SmallMap(int32_t version, int32_t width = 3, int32_t height = 2, int32_t stride = 4,
-                       int32_t shift = 2, int32_t tileCount = 8) {
+                       int32_t shift = 2, int32_t tileCount = 8,
+                       const std::map<int, int32_t>& tiles = {}, int32_t terrains = 2) {
     StreamBuilder b(version);
     b.Record({width, height, stride, shift, 1, 1, 16, 1}, {"map", "back.bmp"});
-    b.Int(2);
-    b.Record({7, 1, 0}, {"sea", "no"});
-    b.Record({0, 0, 5}, {"land", "yes"});
+    b.Int(terrains);
+    if (terrains > 0) b.Record({7, 1, 0}, {"sea", "no"});
+    if (terrains > 1) b.Record({0, 0, 5}, {"land", "yes"});
     b.Int(tileCount);
-    for (int i = 0; i < tileCount; ++i) b.Int(i % 2);
+    for (int i = 0; i < tileCount; ++i) b.Int(tiles.contains(i) ? tiles.at(i) : i % 2);
     b.Int(1);
     b.Record({2, 1}, {"town"});
     const EntrySpec entries[] = {{1, 2, 3, 1, 1, 2, 4, 5, 6, 2, "s1.stg"},
@@ -112,20 +117,26 @@ TEST(WorldMapRecord, SurplusTilesAreReadAndDropped) {
     }
 }
 
-TEST(WorldMapRecord, RefusesTilesOutsideTheTerrains) {
-    StreamBuilder file = SmallMap(442);
-    WorldMapRecord map;
-    ASSERT_TRUE(LoadBytes(map, file.bytes));
-    for (int32_t bad : {2, -1}) {
-        map.m_Tiles[map.m_nRowStride + 2] = bad;  // cell (2, 1)
-        WorldMapRecord loaded;
-        EXPECT_FALSE(LoadBytes(loaded, SavedBytes(map))) << bad;
+// A tile naming a terrain the list does not have walks and draws as terrain 0.
+TEST(WorldMapRecord, TilesOutsideTheTerrainsBecomeTerrainZero) {
+    for (int32_t bad : {2, -1, 1 << 30}) {
+        WorldMapRecord map;
+        ASSERT_TRUE(LoadBytes(map, SmallMap(442, 3, 2, 4, 2, 8, {{4 + 2, bad}}).bytes)) << bad;
+        EXPECT_EQ(map.m_Tiles[4 + 2], 0) << bad;  // cell (2, 1)
+        EXPECT_EQ(map.m_Tiles[4 + 1], 1) << bad;  // the others stay
+        EXPECT_EQ(map.m_Points.size(), 1u);
     }
-    // The unused end of a row is never read, so it is not checked.
-    map.m_Tiles[map.m_nRowStride + 2] = 0;
-    map.m_Tiles[3] = 77;
-    WorldMapRecord loaded;
-    EXPECT_TRUE(LoadBytes(loaded, SavedBytes(map)));
+    // The unused end of a row is never read, so it stays as stored.
+    WorldMapRecord map;
+    const StreamBuilder file = SmallMap(442, 3, 2, 4, 2, 8, {{3, 77}});
+    ASSERT_TRUE(LoadBytes(map, file.bytes));
+    EXPECT_EQ(SavedBytes(map), file.bytes);
+}
+
+TEST(WorldMapRecord, RefusesAMapWithoutTerrains) {
+    WorldMapRecord map;
+    EXPECT_FALSE(LoadBytes(map, SmallMap(442, 3, 2, 4, 2, 8, {}, 0).bytes));
+    EXPECT_TRUE(LoadBytes(map, SmallMap(442, 3, 2, 4, 2, 8, {}, 1).bytes));
 }
 
 TEST(WorldMapRecord, TruncatedFilesFail) {

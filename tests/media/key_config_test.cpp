@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
 
+#include "foundation/report_log.h"
+#include "foundation/sjis_literal.h"
 #include "platform/game_path.h"
 
 namespace {
@@ -128,6 +131,60 @@ TEST_F(KeyConfigTest, HostileValuesAreKeptAsWritten) {
     EXPECT_EQ(c.nEntryCt, -1);
     EXPECT_EQ(c.nJoyCt, INT32_MIN);
     EXPECT_EQ(c.bUseConfig, -1);
+}
+
+// Decide (entry 4) and cancel (entry 5) must both be pressable for the file's
+// configuration to be used; otherwise the fixed layout applies with one report line.
+TEST_F(KeyConfigTest, ConfigurationWithoutDecideOrCancelGivesWayToTheFixedLayout) {
+    struct Case {
+        const char* name;
+        int32_t entryCt, joyCt, decideDevice;
+        uint16_t decideCode, cancelCode;
+        bool used;
+    };
+    const Case cases[] = {
+        {"keys", 12, 1, 8, 'Z', 'X', true},
+        {"count reaching cancel", 6, 1, 8, 'Z', 'X', true},
+        {"count above 12", 99, 1, 8, 'Z', 'X', true},
+        {"count short of cancel", 5, 1, 8, 'Z', 'X', false},
+        {"negative count", -1, 1, 8, 'Z', 'X', false},
+        {"key code 0", 12, 1, 8, 0, 'X', false},
+        {"key code beyond the keys", 12, 1, 8, 'Z', 300, false},
+        {"joystick button", 12, 1, 0, 1, 'X', true},
+        {"joystick not polled", 12, 1, 3, 1, 'X', false},
+        {"no joystick polled", 12, -4, 0, 1, 'X', false},
+        {"joystick without a button", 12, 1, 0, 0, 'X', false},
+    };
+    const std::filesystem::path report = folder_ / "Report_Game.txt";
+    for (const Case& c : cases) {
+        ASSERT_TRUE(ReportOpen(report.string()));
+        KeyConfigData k;
+        SetDefaultKeyConfig(k);
+        k.bUseConfig = 1;
+        k.nEntryCt = c.entryCt;
+        k.nJoyCt = c.joyCt;
+        k.Entry[4].nDevice = c.decideDevice;
+        k.Entry[4].wCode = c.decideCode;
+        k.Entry[5].wCode = c.cancelCode;
+        EXPECT_EQ(KeyConfigCanDecideAndCancel(k), c.used) << c.name;
+        EXPECT_EQ(SetAsideUnusableKeyConfig(k), !c.used) << c.name;
+        EXPECT_EQ(k.bUseConfig, c.used ? 1 : 0) << c.name;
+        std::ifstream in(report, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(text.find(SjisLiteral("標準のキー配置を使います")) != std::string::npos, !c.used)
+            << c.name;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), c.used ? 0 : 1) << c.name;
+    }
+
+    // A file of random bytes that asks for the configuration, read whole.
+    ASSERT_TRUE(ReportOpen(report.string()));
+    Write(FullFile(12, 2, 1));
+    KeyConfigData k;
+    ASSERT_EQ(LoadKeyConfig("user_data\\CustomKey.dat", k), 1);
+    EXPECT_TRUE(SetAsideUnusableKeyConfig(k));
+    EXPECT_EQ(k.bUseConfig, 0);
+    // A configuration not in use is left as it is, without a report line.
+    EXPECT_FALSE(SetAsideUnusableKeyConfig(k));
 }
 
 }  // namespace

@@ -108,10 +108,12 @@ TEST_F(NewGameTest, OpeningEventRunsOnlyItsDataCommands) {
     EXPECT_FALSE(TakeWindowClose());
 }
 
-TEST_F(NewGameTest, OpeningEventWithoutPagesReportsTheError) {
+TEST_F(NewGameTest, OpeningEventWithoutPagesRunsNoActionsAndGoesOn) {
     StartEvent.m_Pages.clear();
+    Progress.m_nMoney = 900;
     StartNewGame();
-    EXPECT_TRUE(TakeWindowClose());
+    EXPECT_FALSE(TakeWindowClose());
+    EXPECT_EQ(Progress.m_nMoney, 0);
     EXPECT_EQ(Progress.m_nScoutPoints, 1);
 }
 

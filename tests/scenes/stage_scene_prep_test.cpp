@@ -33,6 +33,8 @@ TEST_F(StagePrepTest, InitBuildsMenusGridsLeaderAndEnemies) {
     AddPlacement(0, 6, 6);      // the "none" enemy: no unit
     AddPlacement(2, 12, 3);     // off the map
     AddPlacement(2, 7, 7, 3);   // group 3 is not active
+    AddPlacement(2, 8, 6, 101); // groups beyond the 101 flags, and below them, are none
+    AddPlacement(1, 8, 5, -1);
     Member(2).m_bLeader = 1;    // the last leader in roster order leads
     Member(1).m_bDeployed = 1;  // stage flags are cleared
     auto stage = MakeStage();
@@ -40,12 +42,13 @@ TEST_F(StagePrepTest, InitBuildsMenusGridsLeaderAndEnemies) {
     EXPECT_EQ(stage->m_MoveGrid.size(), CurrentStage.m_Tiles.size());
     EXPECT_EQ(stage->m_pLeader, &Member(2));
     EXPECT_EQ(Member(1).m_bDeployed, 0);
-    ASSERT_EQ(stage->m_Enemies.size(), 3u);
+    ASSERT_EQ(stage->m_Enemies.size(), 5u);
     EXPECT_EQ(stage->m_Enemies[0]->m_bDeployed, 1);
     EXPECT_EQ(stage->m_UnitGrid[CellIndex(5, 5)], stage->m_Enemies[0]);
-    EXPECT_EQ(stage->m_Enemies[1]->m_bDeployed, 0);
-    EXPECT_EQ(stage->m_Enemies[2]->m_bDeployed, 0);
+    for (size_t i = 1; i < 5; ++i) EXPECT_EQ(stage->m_Enemies[i]->m_bDeployed, 0) << i;
     EXPECT_EQ(stage->m_UnitGrid[CellIndex(7, 7)], nullptr);
+    EXPECT_EQ(stage->m_UnitGrid[CellIndex(8, 6)], nullptr);
+    EXPECT_FALSE(stage->IsActiveOnMap(stage->m_Enemies[3]));
     // The view starts with the placement group's cell at view cell (9, 7).
     EXPECT_EQ(stage->m_nViewX, 2 - 9);
     EXPECT_EQ(stage->m_nViewY, 1 - 7);

@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "foundation/report_log.h"
+#include "foundation/sjis_literal.h"
 #include "platform/game_path.h"
+#include "platform/input/joystick.h"
 
 KeyConfigData KeyConfig;
 
@@ -71,4 +74,28 @@ void SetDefaultKeyConfig(KeyConfigData& destination) {
     destination.nEntryCt = 12;
     destination.nJoyCt = 1;
     destination.bUseConfig = 0;
+}
+
+bool KeyConfigCanDecideAndCancel(const KeyConfigData& config) {
+    // Buttons 1 and 2 are entries 4 and 5, polled only while the count reaches them.
+    constexpr int kDecideEntry = 4, kCancelEntry = 5;
+    if (config.nEntryCt <= kCancelEntry) return false;
+    const int32_t joysticks = config.nJoyCt < 0                      ? 0
+                              : config.nJoyCt > platform::kMaxJoysticks ? platform::kMaxJoysticks
+                                                                        : config.nJoyCt;
+    auto pressable = [joysticks](const KeyConfigEntry& entry) {
+        // Virtual-key codes run from 1 to 254; a joystick button needs a bit of the mask.
+        if (entry.nDevice == kKeyboardDevice) return entry.wCode >= 1 && entry.wCode <= 254;
+        return entry.nDevice >= 0 && entry.nDevice < joysticks && entry.wCode != 0;
+    };
+    return pressable(config.Entry[kDecideEntry]) && pressable(config.Entry[kCancelEntry]);
+}
+
+bool SetAsideUnusableKeyConfig(KeyConfigData& config) {
+    if (config.bUseConfig == 0 || KeyConfigCanDecideAndCancel(config)) return false;
+    config.bUseConfig = 0;
+    ReportPrintf("%s", SjisLiteral("user_data\\CustomKey.dat では決定かキャンセルが押せないため、"
+                                   "標準のキー配置を使います")
+                           .c_str());
+    return true;
 }

@@ -34,3 +34,11 @@ int LoadKeyConfig(std::string_view path, KeyConfigData& destination);
 void ParseKeyConfig(std::string_view bytes, KeyConfigData& destination);
 // Keyboard arrows, Z X C V A S D F; 12 entries, one joystick, fixed layout in use.
 void SetDefaultKeyConfig(KeyConfigData& destination);
+// Whether buttons 1 (decide) and 2 (cancel) can both be pressed through the
+// configuration: both entries are polled and each names a key or a button
+// of a polled joystick.
+bool KeyConfigCanDecideAndCancel(const KeyConfigData& config);
+// A configuration in use through which decide or cancel can never be pressed
+// is not used: the fixed layout applies, and one report line says so. True
+// when the configuration was set aside.
+bool SetAsideUnusableKeyConfig(KeyConfigData& config);

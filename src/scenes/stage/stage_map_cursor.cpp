@@ -82,7 +82,10 @@ bool StageScene::IsPlaced(const UnitRecord* unit) const {
 }
 
 bool StageScene::IsEnemyGroupActive(const UnitRecord* unit) {
-    return m_EnemyGroupFlags.CheckedVectorAt(unit->m_nEnemyGroup) != 0;
+    // A group the stage has no flag for is never active: its units are not placed.
+    const int32_t group = unit->m_nEnemyGroup;
+    if (group < 0 || static_cast<size_t>(group) >= m_EnemyGroupFlags.size()) return false;
+    return m_EnemyGroupFlags.CheckedVectorAt(group) != 0;
 }
 
 bool StageScene::IsActiveOnMap(const UnitRecord* unit) {

@@ -20,11 +20,8 @@ void StartNewGame() {
     Progress.ResetBgmNames(SystemData.m_strDefaultBgm);
     Progress.m_nDifficulty = SystemData.m_nStartDifficulty;
 
-    if (StartEvent.m_Pages.empty()) {
-        // The index error is reported (logs and WM_CLOSE) without a page to run.
-        ReportVectorIndexError(0, 0);
-        return;
-    }
+    // An opening event without pages has no actions: the game starts without them.
+    if (StartEvent.m_Pages.empty()) return;
     RunOpeningEventActs(StartEvent.m_Pages.CheckedVectorAt(0));
 }
 
