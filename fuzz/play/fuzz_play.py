@@ -216,6 +216,16 @@ class Harness:
                 shutil.rmtree(game, ignore_errors=True)
 
 
+def findings_of(results_path):
+    cases = []
+    with open(results_path) as f:
+        for line in f:
+            name, run, element, value, kind = line.split("\t")[:5]
+            if kind not in ("ok", "refused", "not applied"):
+                cases.append((name, int(run), int(element), int(value)))
+    return cases
+
+
 def summary(results, started, jobs):
     applied = [r for r in results if r[1] != "not applied"]
     refused = [r for r in applied if r[1] == "refused"]
@@ -251,12 +261,18 @@ def main():
                         help="seconds a run may take before it counts as a hang")
     parser.add_argument("--out", default="build-test/fuzz-play")
     parser.add_argument("--keep", action="store_true", help="keep every case's game folder")
+    parser.add_argument("--rerun", metavar="RESULTS",
+                        help="play again only the findings of an earlier run's results.txt")
     args = parser.parse_args()
 
     harness = Harness(args)
     started = time.monotonic()
+    rerun = findings_of(args.rerun) if args.rerun else None
     harness.prepare_base()
-    cases, sizes = harness.choose_cases(args.cases)
+    if rerun is not None:
+        cases, sizes = rerun, []
+    else:
+        cases, sizes = harness.choose_cases(args.cases)
     print(f"{len(cases)} cases over {len(set(c[0] for c in cases))} files; values -1, 0, "
           f"{LARGE} and the table sizes {sizes} (+1)", flush=True)
     results = []
