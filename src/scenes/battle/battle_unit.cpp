@@ -21,6 +21,10 @@ int LandModifier(const LandRecord& land, const StatEntry& stat, int index) {
     return land.m_bPercent ? PercentOf(stat.m_nBase, modifier) : modifier;
 }
 
+int ClampStat(int64_t value) {
+    return static_cast<int>(std::clamp<int64_t>(value, 0, kStatMax));
+}
+
 }  // namespace
 
 BattleUnit::BattleUnit() {
@@ -100,12 +104,11 @@ void BattleUnit::ApplyModifiers(int terrain, const LandRecord* previous) {
     const LandRecord& land = LandTable.CheckedVectorAt(terrain);
     for (int stat = kFirstBattleStat; stat < kStatCount; ++stat) {
         StatEntry& entry = m_Stats[static_cast<size_t>(stat)];
+        // Summed wide: a file's modifier may be anything an int holds.
         if (previous && previous->m_nModifier[stat] != 0)
-            entry.m_nValue =
-                std::clamp(entry.m_nValue - LandModifier(*previous, entry, stat), 0, kStatMax);
+            entry.m_nValue = ClampStat(int64_t{entry.m_nValue} - LandModifier(*previous, entry, stat));
         if (land.m_nModifier[stat] != 0)
-            entry.m_nValue =
-                std::clamp(entry.m_nValue + LandModifier(land, entry, stat), 0, kStatMax);
+            entry.m_nValue = ClampStat(int64_t{entry.m_nValue} + LandModifier(land, entry, stat));
     }
 }
 
