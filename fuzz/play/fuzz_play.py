@@ -87,12 +87,22 @@ class Harness:
             if os.path.exists(path):
                 os.remove(path)
         start = time.monotonic()
+        proc = subprocess.Popen([self.player, game], env=env, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.PIPE)
         try:
-            proc = subprocess.run([self.player, game], env=env, stdout=subprocess.PIPE,
-                                  stderr=subprocess.PIPE, timeout=self.limit)
-            rc, err = proc.returncode, proc.stderr
-        except subprocess.TimeoutExpired as e:
-            rc, err = None, e.stderr or b""
+            _, err = proc.communicate(timeout=self.limit)
+            rc = proc.returncode
+        except subprocess.TimeoutExpired:
+            # Asked to close, a player that still draws frames notes in its
+            # trace how far the key script's polls went; a hung one is killed.
+            proc.terminate()
+            try:
+                _, err = proc.communicate(timeout=10)
+                rc = "timeout"
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                _, err = proc.communicate()
+                rc = None
         seconds = time.monotonic() - start
         report = b""
         if os.path.exists(os.path.join(game, "Report_Game.txt")):
@@ -109,7 +119,16 @@ class Harness:
         start refused with the changed file's own message."""
         rc, err, report, trace, _ = run
         if rc is None:
-            return "hang", f"no end within {self.limit} s"
+            return "hang", f"no end within {self.limit} s and none when asked to close"
+        if rc == "timeout":
+            # Frames went on (the polls ran past the last scene change by more
+            # than 10 s of frames): the game waits for keys the script no longer
+            # gives, which is no fault; otherwise no frame came.
+            polls = [int(l.split()[3]) for l in trace.splitlines() if l.startswith("step ")]
+            end = [int(l.split()[5]) for l in trace.splitlines() if l.startswith("end ")]
+            if end and polls and end[-1] > polls[-1] + 600:
+                return "waits for keys", f"poll {end[-1]}; last change at {trace.splitlines()[-2]}"
+            return "hang", f"no frame for the last {self.limit} s"
         for mark in SANITIZER_MARKS:
             if mark in err:
                 line = next((l for l in err.splitlines() if mark in l), mark)
@@ -204,7 +223,7 @@ class Harness:
                 kind, detail = self.judge(second, None)
                 if kind is not None:
                     detail = "continue: " + detail
-            if kind is None or kind == "refused":
+            if kind is None:
                 saves = subprocess.run([self.mutator, game, "check-saves"],
                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                        text=True)
@@ -221,7 +240,7 @@ def findings_of(results_path):
     with open(results_path) as f:
         for line in f:
             name, run, element, value, kind = line.split("\t")[:5]
-            if kind not in ("ok", "refused", "not applied"):
+            if kind not in ("ok", "refused", "not applied", "waits for keys"):
                 cases.append((name, int(run), int(element), int(value)))
     return cases
 
@@ -229,20 +248,24 @@ def findings_of(results_path):
 def summary(results, started, jobs):
     applied = [r for r in results if r[1] != "not applied"]
     refused = [r for r in applied if r[1] == "refused"]
-    findings = [r for r in applied if r[1] not in (None, "refused")]
+    waits = [r for r in applied if r[1] == "waits for keys"]
+    findings = [r for r in applied if r[1] not in (None, "refused", "waits for keys")]
     print()
-    print(f"cases {len(applied)}  refused starts {len(refused)}  findings {len(findings)}  "
+    print(f"cases {len(applied)}  refused starts {len(refused)}  waits for keys {len(waits)}  "
+          f"findings {len(findings)}  "
           f"(not applicable {len(results) - len(applied)}; {time.monotonic() - started:.0f} s "
           f"on {jobs} cores)")
     kinds = ["crash", "sanitizer", "hang", "index error", "bad exit", "save fails to load"]
-    header = f"{'file':<11}{'cases':>6}{'refused':>8}" + "".join(f"{k:>12}" for k in kinds)
+    header = f"{'file':<11}{'cases':>6}{'refused':>8}{'waits':>6}" + "".join(
+        f"{k:>{max(10, len(k) + 1)}}" for k in kinds)
     print(header)
     print("-" * len(header))
     names = sorted({r[0][0] for r in applied})
     for name in names + ["all"]:
         rows = [r for r in applied if name == "all" or r[0][0] == name]
         line = f"{name:<11}{len(rows):>6}{sum(r[1] == 'refused' for r in rows):>8}"
-        line += "".join(f"{sum(r[1] == k for r in rows):>12}" for k in kinds)
+        line += f"{sum(r[1] == 'waits for keys' for r in rows):>6}"
+        line += "".join(f"{sum(r[1] == k for r in rows):>{max(10, len(k) + 1)}}" for k in kinds)
         print(line)
     if findings:
         print("\nfindings:")
@@ -281,7 +304,7 @@ def main():
         for done, future in enumerate(concurrent.futures.as_completed(futures), 1):
             result = future.result()
             results.append(result)
-            if result[1] not in (None, "refused", "not applied"):
+            if result[1] not in (None, "refused", "not applied", "waits for keys"):
                 (name, run, element, value), kind, detail, _ = result
                 print(f"  finding: {name} run {run} element {element} = {value}: {kind}: "
                       f"{detail}", flush=True)

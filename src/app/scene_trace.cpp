@@ -36,7 +36,7 @@ void NoteSceneTrace(int nStep) {
 
 void NoteSceneTraceEnd(const char* why, int nStep) {
     if (!g_pTrace) return;
-    std::fprintf(g_pTrace, "end %s step %d\n", why, nStep);
+    std::fprintf(g_pTrace, "end %s step %d poll %d\n", why, nStep, platform::KeyScriptFrame());
     std::fflush(g_pTrace);
 }
 
