@@ -71,6 +71,7 @@ class Harness:
         self.new_game = key_script(title_new) + key_script(play)
         self.continue_play = key_script(title_continue) + key_script(play, 20)
         self.continue_only = key_script(title_continue)
+        self.last_key_poll = max(p for p, _ in play) + 21
 
     def run_player(self, game, script, frames, tag):
         with open(os.path.join(game, tag + ".keys"), "w") as f:
@@ -121,13 +122,13 @@ class Harness:
         if rc is None:
             return "hang", f"no end within {self.limit} s and none when asked to close"
         if rc == "timeout":
-            # Frames went on (the polls ran past the last scene change by more
-            # than 10 s of frames): the game waits for keys the script no longer
-            # gives, which is no fault; otherwise no frame came.
-            polls = [int(l.split()[3]) for l in trace.splitlines() if l.startswith("step ")]
+            # Frames went on (the key script was polled for more than 10 s of
+            # frames after its last key): the game waits for keys the script no
+            # longer gives, which is no fault; otherwise no frame came.
             end = [int(l.split()[5]) for l in trace.splitlines() if l.startswith("end ")]
-            if end and polls and end[-1] > polls[-1] + 600:
-                return "waits for keys", f"poll {end[-1]}; last change at {trace.splitlines()[-2]}"
+            if end and end[-1] > self.last_key_poll + 600:
+                last = trace.splitlines()[-2] if len(trace.splitlines()) > 1 else ""
+                return "waits for keys", f"poll {end[-1]}; last change: {last}"
             return "hang", f"no frame for the last {self.limit} s"
         for mark in SANITIZER_MARKS:
             if mark in err:
@@ -299,8 +300,9 @@ def main():
     print(f"{len(cases)} cases over {len(set(c[0] for c in cases))} files; values -1, 0, "
           f"{LARGE} and the table sizes {sizes} (+1)", flush=True)
     results = []
-    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        futures = [pool.submit(harness.play, i, c) for i, c in enumerate(cases)]
+    pool = concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs)
+    futures = [pool.submit(harness.play, i, c) for i, c in enumerate(cases)]
+    try:
         for done, future in enumerate(concurrent.futures.as_completed(futures), 1):
             result = future.result()
             results.append(result)
@@ -311,6 +313,11 @@ def main():
             if done % 100 == 0:
                 print(f"{done}/{len(cases)} done, {time.monotonic() - started:.0f} s",
                       flush=True)
+    except KeyboardInterrupt:
+        # Stopped early: the cases already played are summed up.
+        print(f"stopped after {len(results)} cases", flush=True)
+        pool.shutdown(wait=True, cancel_futures=True)
+    pool.shutdown(wait=True)
     with open(os.path.join(harness.out, "results.txt"), "w") as f:
         for (name, run, element, value), kind, detail, seconds in sorted(results):
             f.write(f"{name}\t{run}\t{element}\t{value}\t{kind or 'ok'}\t{seconds:.1f}\t{detail}\n")
