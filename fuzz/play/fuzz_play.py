@@ -18,6 +18,7 @@ import concurrent.futures
 import os
 import random
 import shutil
+import signal
 import subprocess
 import sys
 import time
@@ -202,6 +203,8 @@ class Harness:
                 if value != old:
                     chosen.add((name, run, element, value))
             cases.extend(sorted(chosen))
+        # Played in a mixed order, so that a run stopped early still spans every file.
+        rng.shuffle(cases)
         return cases, sizes
 
     def play(self, number, case):
@@ -289,6 +292,8 @@ def main():
                         help="play again only the findings of an earlier run's results.txt")
     args = parser.parse_args()
 
+    # A stop asked for by SIGTERM (or ^C) ends the run with the summary so far.
+    signal.signal(signal.SIGTERM, lambda *_: (_ for _ in ()).throw(KeyboardInterrupt()))
     harness = Harness(args)
     started = time.monotonic()
     rerun = findings_of(args.rerun) if args.rerun else None
