@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 GAME ?= build/sample-game
 
-.PHONY: run test deps build build-test tsan fuzz bench format clean
+.PHONY: run test deps build build-test tsan fuzz fuzz-play bench format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -48,6 +48,12 @@ fuzz: deps
 	  echo "== $$f"; mkdir -p build-fuzz/corpus/$$(basename $$f); \
 	  "$$f" -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build-fuzz/corpus/$$(basename $$f) || exit 1; \
 	done
+
+# Plays damaged copies of the sample game with the sanitizer build (fuzz/play/fuzz_play.py).
+FUZZ_PLAY_CASES ?= 2000
+FUZZ_PLAY_JOBS ?= 6
+fuzz-play: build-test
+	python3 fuzz/play/fuzz_play.py --build build-test --cases $(FUZZ_PLAY_CASES) --jobs $(FUZZ_PLAY_JOBS)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

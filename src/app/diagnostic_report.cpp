@@ -205,9 +205,12 @@ double SpinCpuClock(uint32_t spinMs) {
     const int64_t q1 = platform::ReadPerformanceCounter();
     const uint64_t t0 = platform::ReadTimeStampCounter();
     // `spinMs` of the millisecond timer; twice that in real time at most, so a
-    // stopped (virtual) timer cannot hold the start-up.
+    // stopped timer cannot hold the start-up. The virtual clock only moves on
+    // sleeps, so there a hundredth of a real second is measured instead.
     const uint32_t start = platform::TimeMs();
-    const int64_t limit = 2 * platform::PerformanceFrequency() * spinMs / 1000;
+    const int64_t limit = platform::IsVirtualClock()
+                              ? platform::PerformanceFrequency() / 100
+                              : 2 * platform::PerformanceFrequency() * spinMs / 1000;
     while (platform::TimeMs() - start < spinMs && platform::ReadPerformanceCounter() - q1 < limit) {
     }
     const int64_t q2 = platform::ReadPerformanceCounter();

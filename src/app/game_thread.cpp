@@ -25,6 +25,7 @@ void GameThreadProc() {
         if (platform::PeekMessage(msg, true)) {
             if (msg.message == platform::WM_QUIT) {
                 CloseSceneCostLog(frames);
+                NoteSceneTraceEnd("quit", frames);
                 CloseSceneTrace();
                 return;
             }
@@ -40,13 +41,17 @@ void GameThreadProc() {
             if (bTestPlay) NotifyTestPlayEnded(0);
             UnInitGame();
             PostMainWindowClose();
+            NoteSceneTraceEnd("game", frames);
             CloseSceneTrace();
             return;
         }
         NoteSceneTrace(++frames);
         NoteSceneCost(frames);
         // A run limited to a number of frames closes the window once.
-        if (frames == g_RunOptions.nExitAfterFrames) PostMainWindowClose();
+        if (frames == g_RunOptions.nExitAfterFrames) {
+            NoteSceneTraceEnd("frames", frames);
+            PostMainWindowClose();
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "app/frame_globals.h"
 #include "app/run_options.h"
 #include "app/win_main.h"
+#include "platform/clock.h"
 #include "platform/game_path.h"
 #include "platform/process_signals.h"
 
@@ -22,5 +23,6 @@ int main(int argc, char** argv) {
         platform::SetGameFolder(std::filesystem::current_path(ec));
     }
     g_RunOptions = ReadRunOptions();
+    if (g_RunOptions.bVirtualClock) platform::UseVirtualClock(true);
     return WinMain(g_RunOptions.bTestPlay ? SW_SHOW : SW_SHOWNORMAL);
 }

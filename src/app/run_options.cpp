@@ -33,6 +33,7 @@ RunOptions ReadRunOptions() {
     options.strCapture = EnvText("QUILLFEN_CAPTURE");
     options.strTrace = EnvText("QUILLFEN_TRACE");
     options.strCostLog = EnvText("QUILLFEN_COST_LOG");
+    options.bVirtualClock = EnvFlag("QUILLFEN_VIRTUAL_CLOCK");
     const std::string seed = EnvText("QUILLFEN_RANDOM_SEED");
     if (!seed.empty()) {
         char* end = nullptr;

@@ -15,6 +15,7 @@
 //   QUILLFEN_RANDOM_SEED=n         the random source starts from n instead of the timer
 //   QUILLFEN_END_RUNNING_COPY=1    headless: the question whether to close the copy that
 //                                  runs on this folder answers Yes (No otherwise)
+//   QUILLFEN_VIRTUAL_CLOCK=1       paced waits advance a virtual time (frames run at full speed)
 struct RunOptions {
     bool bHeadless = false;
     bool bTestPlay = false;
@@ -26,6 +27,7 @@ struct RunOptions {
     bool bRandomSeed = false;  // a seed was given
     uint32_t nRandomSeed = 0;
     bool bEndRunningCopy = false;
+    bool bVirtualClock = false;
 };
 
 RunOptions ReadRunOptions();

@@ -34,6 +34,12 @@ void NoteSceneTrace(int nStep) {
     std::fflush(g_pTrace);
 }
 
+void NoteSceneTraceEnd(const char* why, int nStep) {
+    if (!g_pTrace) return;
+    std::fprintf(g_pTrace, "end %s step %d poll %d\n", why, nStep, platform::KeyScriptFrame());
+    std::fflush(g_pTrace);
+}
+
 void CloseSceneTrace() {
     if (g_pTrace) std::fclose(g_pTrace);
     g_pTrace = nullptr;

@@ -9,3 +9,7 @@ void OpenSceneTrace(const std::string& path);
 // After a scene manager step (game thread).
 void NoteSceneTrace(int nStep);
 void CloseSceneTrace();
+// A last line "end <why> step N poll P": how the run ended ("frames": the frame limit
+// was reached and the window asked to close; "game": the game ended itself;
+// "quit": the window closed).
+void NoteSceneTraceEnd(const char* why, int nStep);

@@ -1,5 +1,6 @@
 #include "data/class_record.h"
 
+#include "data/chip_index.h"
 #include "data/load_vector.h"
 #include "data/system_record.h"
 
@@ -24,6 +25,7 @@ void ClassRecord::RegisterMembers(int nVersion) {
 void ClassRecord::Normalize() {
     m_Aptitude.resize(SystemData.m_SkillCategories.size());
     m_DamageRate.resize(SystemData.m_Attributes.size());
+    m_nChip = ValidChip(m_nChip);
 }
 
 void ClassRecord::SetDefaults() {

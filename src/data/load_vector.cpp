@@ -1,5 +1,7 @@
 #include "data/load_vector.h"
 
+#include "foundation/serial_record.h"
+
 bool LoadIntList(DataFile& file, CheckedVector<int32_t>& list) {
     int32_t count = 0;
     if (!file.ReadCount(count, sizeof(int32_t))) return false;
@@ -12,5 +14,5 @@ bool LoadIntList(DataFile& file, CheckedVector<int32_t>& list) {
 
 void SaveIntList(DataFile& file, const CheckedVector<int32_t>& list) {
     file.WriteInt32(static_cast<int32_t>(list.size()));
-    for (int32_t value : list) file.WriteInt32(value);
+    WriteHookedInts(file, list.data(), static_cast<int32_t>(list.size()));
 }

@@ -1,5 +1,7 @@
 #include "data/record_drawing.h"
 
+#include "data/chip_index.h"
+
 #include <string>
 
 #include "data/database_tables.h"
@@ -30,6 +32,8 @@ int32_t NameBoxWidth(const std::string& name) {
 }  // namespace
 
 void DrawSymbolIcon(SD* target, int32_t x, int32_t y, int32_t icon) {
+    // An icon number beyond any sheet (a damaged file) shows no icon.
+    if (icon < 0 || icon > kMaxChip) return;
     DDBlt(target, x, y, kRowHeight, kRowHeight, &ImageBank[kSymbolSlot], icon * kRowHeight, 0, 1);
 }
 

@@ -67,8 +67,8 @@ void PositionGroup::Save(DataFile& file) {
     SerialRecord::Save(file);
     file.WriteInt32(static_cast<int32_t>(m_Cells.size()));
     for (const CellPos& cell : m_Cells) {
-        file.WriteInt32(cell.x);
-        file.WriteInt32(cell.y);
+        const int32_t xy[2] = {cell.x, cell.y};
+        WriteHookedInts(file, xy, 2);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "data/system_record.h"
 
+#include <algorithm>
+
 #include "data/load_vector.h"
 #include "data/truncate_to_int.h"
 
@@ -181,6 +183,9 @@ bool SystemRecord::Load(DataFile& file) {
         if (!LoadVector(file, *menu)) return false;
     }
     if (version >= 326 && !LoadVector(file, m_IniSettings)) return false;
+    // A battle keeps one timeline entry per turn: a damaged turn count could
+    // not be held.
+    m_nBattleTurns = std::min(m_nBattleTurns, kMaxBattleTurns);
     ComputeDerived();
 
     if (version <= 70) ResizeMenu(m_UnitMenu, kUnitMenuSize);

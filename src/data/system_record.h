@@ -97,4 +97,6 @@ constexpr int kPrepMenuSize = 7;
 constexpr int kUnitMenuSize = 5;
 constexpr int kMapMenuSize = 4;
 constexpr int kBattleMenuSize = 4;
+// The most turns a battle can last (the count from System.dat is cut to it).
+constexpr int32_t kMaxBattleTurns = 9999;
 constexpr int kIniSettingCount = 8;

@@ -7,6 +7,17 @@
 #include "platform/game_path.h"
 
 int32_t g_fileVersion = kDataVersion;
+SaveIntsHook g_SaveIntsHook = nullptr;
+
+void WriteHookedInts(DataFile& file, const int32_t* values, int32_t count) {
+    if (g_SaveIntsHook == nullptr || count <= 0) {
+        for (int32_t i = 0; i < count; ++i) file.WriteInt32(values[i]);
+        return;
+    }
+    CheckedVector<int32_t> copy(values, values + count);
+    g_SaveIntsHook(copy.data(), count);
+    for (int32_t value : copy) file.WriteInt32(value);
+}
 
 namespace {
 
@@ -110,7 +121,11 @@ bool SerialRecord::LoadStrings(DataFile& file) {
 void SerialRecord::Save(DataFile& file) {
     RegisterMembers(kDataVersion);
     file.WriteInt32(static_cast<int32_t>(m_Members.size()));
-    for (const FieldDesc& field : m_Members) file.WriteBytes(field.lpData, BlockBytes(field));
+    for (const FieldDesc& field : m_Members) {
+        if (g_SaveIntsHook != nullptr && field.nSize == 4 && field.nCount > 0)
+            g_SaveIntsHook(static_cast<int32_t*>(field.lpData), field.nCount);
+        file.WriteBytes(field.lpData, BlockBytes(field));
+    }
     SaveStrings(file);
 }
 

@@ -12,6 +12,15 @@ constexpr int32_t kDataVersion = 442;
 // The head of the file last opened by OpenDataRead (any value; above 442 reads like 442).
 extern int32_t g_fileVersion;
 
+// Test support: when set, every run of int32 values on its way into a record
+// stream (a registered int block, a counted int list, a cell list) passes
+// through it just before it is written. The play fuzzer changes one value of a
+// game file this way; a normal run never sets it.
+using SaveIntsHook = void (*)(int32_t* values, int32_t count);
+extern SaveIntsHook g_SaveIntsHook;
+// Writes `count` int32 values through the hook (when set).
+void WriteHookedInts(DataFile& file, const int32_t* values, int32_t count);
+
 // One numeric block of a record: nCount elements of nSize bytes (4 = int32, 8 = double).
 struct FieldDesc {
     void* lpData;

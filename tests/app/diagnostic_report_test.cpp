@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <sstream>
 
 #include "foundation/report_log.h"
 #include "foundation/sjis_literal.h"
+#include "platform/clock.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -31,6 +33,17 @@ TEST(DiagnosticReport, MachineLines) {
     EXPECT_EQ(FormatSystemInfo("", CpuInfo{}, MemoryStatus{}, 0),
               "OS : \nCPU :   0\nMem Total : 0.000MB\nMem Free :   0MB\n"
               "Vir Total : 0.000MB\nVir Free :   0MB\nHD Free :   0MB\n");
+}
+
+TEST(DiagnosticReport, CpuClockOnTheVirtualClockDoesNotWaitForItsTimer) {
+    // The virtual timer stands still unless something sleeps; the measurement
+    // must not spin on it for its two-second limit.
+    platform::UseVirtualClock(true);
+    const auto start = std::chrono::steady_clock::now();
+    MeasureCpuClock();
+    const auto spent = std::chrono::steady_clock::now() - start;
+    platform::UseVirtualClock(false);
+    EXPECT_LT(spent, std::chrono::milliseconds(1000));
 }
 
 TEST(DiagnosticReport, DirectDrawDisplayHasNoDirectXBlock) {

@@ -2,6 +2,7 @@
 
 #include "data/item_list.h"
 #include "data/land_record.h"
+#include "data/record_drawing.h"
 #include "data/save_list.h"
 #include "drawing_fixture.h"
 #include "media/text/font.h"
@@ -33,6 +34,15 @@ TEST_F(RecordDrawingTest, ItemRowShowsPriceOrSalePriceByMode) {
     SkillTable[0].DrawNameBox(&target_, 10, 20);
     SkillTable[0].DrawHelp(&target_, 10, 20);
     EXPECT_EQ(Drawn(), Lines{});
+}
+
+TEST_F(RecordDrawingTest, SymbolIconsBeyondTheSheetShowNothing) {
+    DrawSymbolIcon(&target_, 10, 20, 7);
+    EXPECT_EQ(Drawn(), Lines{"blt bank5 112,0 16x16 at 10,20 key1"});
+    for (const int32_t icon : {-1, 0x10000, 2147483647}) {
+        DrawSymbolIcon(&target_, 10, 20, icon);
+        EXPECT_EQ(Drawn(), Lines{}) << icon;
+    }
 }
 
 TEST_F(RecordDrawingTest, NameBoxesFitTheNameAndHelpWindowsSpanTheScreen) {

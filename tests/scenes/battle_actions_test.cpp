@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "battle_fixture.h"
 #include "data/database_tables.h"
 #include "data/progress_record.h"
@@ -233,6 +235,27 @@ TEST_F(BattleActionTest, PercentTerrainComputesOnTheStartingValue) {
     LandRecord previous = LandTable[3];
     scene_->m_UnitA.ApplyModifiers(0, &previous);
     EXPECT_EQ(scene_->m_UnitA.Value(2), 35);  // 50 % of the base 10 comes off
+}
+
+TEST_F(BattleActionTest, TerrainModifiersAtTheIntLimitsClampTheStat) {
+    BattleStageLink link;
+    link.pAlly = &ally_;
+    link.pEnemy = &enemy_;
+    link.bAllyPhase = 1;
+    link.nLand = 0;
+    scene_ = std::make_unique<BattleScene>();
+    scene_->Begin(link);
+    LandRecord previous = LandTable[0];
+    previous.m_bPercent = 0;
+    previous.m_nModifier[2] = INT_MIN;
+    LandTable[0].m_bPercent = 0;
+    LandTable[0].m_nModifier[2] = INT_MAX;
+    scene_->m_UnitA.ValueRef(2) = 20;
+    scene_->m_UnitA.ApplyModifiers(0, &previous);
+    EXPECT_EQ(scene_->m_UnitA.Value(2), kStatMax);
+    LandTable[0].m_nModifier[2] = INT_MIN;
+    scene_->m_UnitA.ApplyModifiers(0, nullptr);
+    EXPECT_EQ(scene_->m_UnitA.Value(2), 0);
 }
 
 }  // namespace

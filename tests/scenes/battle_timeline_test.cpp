@@ -34,6 +34,7 @@ TEST_F(BattleTimelineTest, GaugeShareFromBothSpeeds) {
         {10, 10, 5, 200, 100, true, 133},  // 30 against 15
         {10, 10, 5, 200, 100, false, 66},  // 15 against 30
         {-20, 10, 0, 100, 100, true, 0},
+        {10, 10, 2147483647, 1, 1, true, 100},  // an offset at the int limit does not overflow
     };
     for (const auto& c : cases) {
         SystemData.m_nSpeedOffset = c.offset;

@@ -21,6 +21,10 @@ int LandModifier(const LandRecord& land, const StatEntry& stat, int index) {
     return land.m_bPercent ? PercentOf(stat.m_nBase, modifier) : modifier;
 }
 
+int ClampStat(int64_t value) {
+    return static_cast<int>(std::clamp<int64_t>(value, 0, kStatMax));
+}
+
 }  // namespace
 
 BattleUnit::BattleUnit() {
@@ -100,12 +104,11 @@ void BattleUnit::ApplyModifiers(int terrain, const LandRecord* previous) {
     const LandRecord& land = LandTable.CheckedVectorAt(terrain);
     for (int stat = kFirstBattleStat; stat < kStatCount; ++stat) {
         StatEntry& entry = m_Stats[static_cast<size_t>(stat)];
+        // Summed wide: a file's modifier may be anything an int holds.
         if (previous && previous->m_nModifier[stat] != 0)
-            entry.m_nValue =
-                std::clamp(entry.m_nValue - LandModifier(*previous, entry, stat), 0, kStatMax);
+            entry.m_nValue = ClampStat(int64_t{entry.m_nValue} - LandModifier(*previous, entry, stat));
         if (land.m_nModifier[stat] != 0)
-            entry.m_nValue =
-                std::clamp(entry.m_nValue + LandModifier(land, entry, stat), 0, kStatMax);
+            entry.m_nValue = ClampStat(int64_t{entry.m_nValue} + LandModifier(land, entry, stat));
     }
 }
 
@@ -116,9 +119,9 @@ int BattleUnit::GaugeStep(int otherSpeed) const {
         m_bStarter ? SystemData.m_nAttackerSpeedRate : SystemData.m_nDefenderSpeedRate;
     const int otherRate =
         m_bStarter ? SystemData.m_nDefenderSpeedRate : SystemData.m_nAttackerSpeedRate;
-    const int mine = TruncateToInt(static_cast<double>(int64_t{speed + offset} * ownRate) * 0.01);
+    const int mine = TruncateToInt(static_cast<double>((int64_t{speed} + offset) * ownRate) * 0.01);
     const int theirs =
-        TruncateToInt(static_cast<double>(int64_t{otherSpeed + offset} * otherRate) * 0.01);
+        TruncateToInt(static_cast<double>((int64_t{otherSpeed} + offset) * otherRate) * 0.01);
     if (mine > 0 && theirs <= 0) return 200;
     if (mine <= 0 && theirs > 0) return 0;
     const int64_t sum = int64_t{mine} + theirs;
