@@ -5,6 +5,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/gfx/blitter_2d.h"
 #include "platform/gfx/pixel_format.h"
@@ -136,17 +137,20 @@ INSTANTIATE_TEST_SUITE_P(
 class RowCopy2DTest : public ::testing::TestWithParam<PixelFormat> {};
 
 TEST_P(RowCopy2DTest, CopiesWhatTheStretchLoopDraws) {
+    // Wide enough for a whole 128-byte tile row at every depth.
+    constexpr int kSrcW = 160, kDstW = 176;
+    const int tileRow = 128 / BytesPerPixel(GetParam());
     std::mt19937 rng(99);
-    PixelSurface src(64, 32, GetParam());
+    PixelSurface src(kSrcW, 32, GetParam());
     Randomise(src, rng);
-    PixelSurface fast(kTargetW, kTargetH, GetParam()), general(kTargetW, kTargetH, GetParam());
+    PixelSurface fast(kDstW, kTargetH, GetParam()), general(kDstW, kTargetH, GetParam());
     Randomise(fast, rng);
     general.CopyFrom(fast);
     for (int round = 0; round < kRounds; ++round) {
-        const int w = 1 + int(rng() % 40), h = 1 + int(rng() % 30);
-        const int x = int(rng() % (kTargetW + 40)) - 30, y = int(rng() % (kTargetH + 40)) - 30;
-        const int sx = int(rng() % (64 - w + 1)), sy = int(rng() % (32 - h + 1));
-        const Rect full{x, y, x + w, y + h}, cut = ClipRect(full, kTargetW, kTargetH);
+        const int w = rng() % 4 == 0 ? tileRow : 1 + int(rng() % 40), h = 1 + int(rng() % 30);
+        const int x = int(rng() % (kDstW + 40)) - 30, y = int(rng() % (kTargetH + 40)) - 30;
+        const int sx = int(rng() % (kSrcW - w + 1)), sy = int(rng() % (32 - h + 1));
+        const Rect full{x, y, x + w, y + h}, cut = ClipRect(full, kDstW, kTargetH);
         if (cut.Empty()) continue;
         const std::optional<uint32_t> key =
             rng() % 2 ? std::optional<uint32_t>(src.PixelAt(sx, sy)) : std::nullopt;
@@ -156,6 +160,34 @@ TEST_P(RowCopy2DTest, CopiesWhatTheStretchLoopDraws) {
         BlitStretch(general, full, cut, src, Rect{sx, sy, sx + w, sy + h}, key);
         std::string where;
         ASSERT_TRUE(SamePixels(fast, general, &where)) << "round " << round << " at " << where;
+    }
+}
+
+// Blits of a surface onto itself, overlapping, copy as pixel-by-pixel
+// forward copies (or memmove, without the key) do.
+TEST_P(RowCopy2DTest, OverlappingCopiesOntoItself) {
+    std::mt19937 rng(7);
+    for (int round = 0; round < 500; ++round) {
+        PixelSurface s(176, 8, GetParam());
+        Randomise(s, rng);
+        PixelSurface want(176, 8, GetParam());
+        want.CopyFrom(s);
+        const int w = rng() % 2 ? 128 / BytesPerPixel(GetParam()) : 1 + int(rng() % 40);
+        const int sx = int(rng() % 20), dx = sx + int(rng() % 9) - 4;
+        if (dx < 0 || dx + w > 176 || sx + w > 176) continue;
+        const std::optional<uint32_t> key =
+            rng() % 2 ? std::optional<uint32_t>(s.PixelAt(sx + 1, 2)) : std::nullopt;
+        BlitCopy(s, dx, 2, s, Rect{sx, 2, sx + w, 3}, key);
+        // The reference: the source row read whole first without the key, pixel by
+        // pixel forwards with it.
+        std::vector<uint32_t> row;
+        for (int j = 0; j < w; ++j) row.push_back(want.PixelAt(sx + j, 2));
+        for (int j = 0; j < w; ++j) {
+            const uint32_t v = key ? want.PixelAt(sx + j, 2) : row[size_t(j)];
+            if (!key || v != *key) want.SetPixel(dx + j, 2, v);
+        }
+        std::string where;
+        ASSERT_TRUE(SamePixels(s, want, &where)) << "round " << round << " at " << where;
     }
 }
 
