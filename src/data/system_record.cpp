@@ -186,6 +186,10 @@ bool SystemRecord::Load(DataFile& file) {
     // A battle keeps one timeline entry per turn: a damaged turn count could
     // not be held.
     m_nBattleTurns = std::min(m_nBattleTurns, kMaxBattleTurns);
+    // So does one timeline entry per action: a damaged starting gauge would
+    // give a battle millions of actions in its first turn.
+    m_nAttackerGauge = std::min(m_nAttackerGauge, kMaxStartGauge);
+    m_nDefenderGauge = std::min(m_nDefenderGauge, kMaxStartGauge);
     ComputeDerived();
 
     if (version <= 70) ResizeMenu(m_UnitMenu, kUnitMenuSize);

@@ -99,4 +99,7 @@ constexpr int kMapMenuSize = 4;
 constexpr int kBattleMenuSize = 4;
 // The most turns a battle can last (the count from System.dat is cut to it).
 constexpr int32_t kMaxBattleTurns = 9999;
+// The most a starting action gauge holds (99 actions before the first step);
+// the count from System.dat is cut to it.
+constexpr int32_t kMaxStartGauge = 99999;
 constexpr int kIniSettingCount = 8;

@@ -156,6 +156,12 @@ TEST_F(BattleRunTest, EffectColoursTakeTheChosenSetAndCycle) {
         EXPECT_EQ(scene_->m_bColourCycle, 0) << colour;
         EXPECT_EQ(testing_support::PixelOf(&ImageBank[18], 5, 5) & 0xFFFFFF, rgb(192)) << colour;
     }
+    // An animation number far past the sheet gives a strip outside it, never
+    // an overflowed one.
+    ItemTable[1].m_nColorAnim = 0;
+    ItemTable[1].m_nAnimation = 2147483647;
+    scene_->PrepareEffect(scene_->m_UnitA, kActionAttack, 0, scene_->m_UnitB);
+    EXPECT_EQ(scene_->m_nEffectSrcX, 2147483647);
     for (int i = 0; i < 48; ++i) Palette[192 + i] = PaletteEntry();
     std::copy(Palette, Palette + 256, PaletteShown);
 }

@@ -414,7 +414,7 @@ void BattleScene::PrepareEffect(BattleUnit& actor, int actionType, int id, Battl
         colour = skill.m_nColorAnim;
     }
     if (EffectSheetWidth() >= 256) {
-        m_nEffectSrcX = animation / 20 * 128;
+        m_nEffectSrcX = ClampToInt(int64_t{animation / 20} * 128);
         m_nEffectSrcY = animation % 20 * 48;
     } else {
         m_nEffectSrcX = 0;
