@@ -1,7 +1,9 @@
 // Runs the Release player headless over a fixed play-through of the sample
 // game (bench/whole_program_keys.txt: title, camp, world map, a stage with
 // battles) and prints, per scene, the processor time per frame of the whole
-// process, its peak resident memory and the frames counted there.
+// process, its peak resident memory and the frames counted there: the frames
+// shown, by the game thread's steps or by the event thread while a stage
+// event runs and the game thread waits for it (steps are listed apart).
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,13 +28,13 @@ constexpr const char* kSceneNames[] = {"title", "camp", "world map", "stage", "b
 
 struct CostLine {
     int step = 0, scene = 0;
-    uint64_t cpuUs = 0, peakKb = 0;
+    uint64_t cpuUs = 0, peakKb = 0, frames = 0;
     uint32_t timeMs = 0;
 };
 
 struct SceneCost {
-    uint64_t cpuUs = 0, peakKb = 0;
-    int frames = 0;
+    uint64_t cpuUs = 0, peakKb = 0, frames = 0;
+    int steps = 0;
 };
 
 int RunPlayer(const fs::path& game, const fs::path& costLog) {
@@ -70,7 +72,7 @@ std::vector<CostLine> ReadCostLog(const fs::path& path) {
     std::string word;
     CostLine l;
     while (in >> word >> l.step >> word >> l.scene >> word >> l.cpuUs >> word >> l.peakKb >> word >>
-           l.timeMs)
+           l.timeMs >> word >> l.frames)
         lines.push_back(l);
     return lines;
 }
@@ -102,21 +104,25 @@ int main() {
     for (size_t i = 0; i + 1 < lines.size(); ++i) {
         SceneCost& s = scenes[lines[i].scene];
         s.cpuUs += lines[i + 1].cpuUs - lines[i].cpuUs;
-        s.frames += lines[i + 1].step - lines[i].step;
+        s.frames += lines[i + 1].frames - lines[i].frames;
+        s.steps += lines[i + 1].step - lines[i].step;
         s.peakKb = std::max(s.peakKb, lines[i + 1].peakKb);
     }
-    std::printf("%-10s %8s %14s %14s\n", "scene", "frames", "CPU ms/frame", "peak RSS MiB");
+    std::printf("%-10s %8s %8s %14s %14s\n", "scene", "frames", "steps", "CPU ms/frame",
+                "peak RSS MiB");
     SceneCost total;
     for (const auto& [scene, s] : scenes) {
         const char* name = scene >= 0 && scene < 5 ? kSceneNames[scene] : "?";
-        std::printf("%-10s %8d %14.3f %14.1f\n", name, s.frames,
-                    s.frames ? double(s.cpuUs) / 1000.0 / s.frames : 0.0, double(s.peakKb) / 1024.0);
+        std::printf("%-10s %8" PRIu64 " %8d %14.3f %14.1f\n", name, s.frames, s.steps,
+                    s.frames ? double(s.cpuUs) / 1000.0 / double(s.frames) : 0.0,
+                    double(s.peakKb) / 1024.0);
         total.cpuUs += s.cpuUs;
         total.frames += s.frames;
+        total.steps += s.steps;
         total.peakKb = std::max(total.peakKb, s.peakKb);
     }
-    std::printf("%-10s %8d %14.3f %14.1f\n", "all", total.frames,
-                total.frames ? double(total.cpuUs) / 1000.0 / total.frames : 0.0,
+    std::printf("%-10s %8" PRIu64 " %8d %14.3f %14.1f\n", "all", total.frames, total.steps,
+                total.frames ? double(total.cpuUs) / 1000.0 / double(total.frames) : 0.0,
                 double(total.peakKb) / 1024.0);
     return 0;
 }

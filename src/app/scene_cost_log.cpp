@@ -15,8 +15,10 @@ int g_nLastScene = -2;
 void WriteCostLine(int nStep, int nScene) {
     const platform::ProcessUsage usage = platform::ReadProcessUsage();
     std::fprintf(g_pCostLog,
-                 "step %d scene %d cpu_us %" PRIu64 " peak_rss_kb %" PRIu64 " time_ms %u\n", nStep,
-                 nScene, usage.cpuMicroseconds, usage.peakResidentKb, platform::TimeMs());
+                 "step %d scene %d cpu_us %" PRIu64 " peak_rss_kb %" PRIu64 " time_ms %u frames %" PRIu64
+                 "\n",
+                 nStep, nScene, usage.cpuMicroseconds, usage.peakResidentKb, platform::TimeMs(),
+                 PresentedFrameCount());
     std::fflush(g_pCostLog);
 }
 

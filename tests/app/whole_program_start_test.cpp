@@ -1,7 +1,9 @@
 // Starts and ends of the real player: two copies on one folder, signals, a
 // file-size limit during a save, settings outside their range and a link
 // that leads out of the game folder.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -160,6 +162,28 @@ TEST_F(WholeProgramStartTest, ASaveUnderAFileSizeLimitFailsCleanlyAndKeepsTheOld
     const char* told = "user_data\\SaveData01.dat のセーブに失敗！";
     EXPECT_NE(limited.StandardError().find(told), std::string::npos) << limited.StandardError();
     EXPECT_NE(Report().find(told), std::string::npos) << Report();
+}
+
+// A scene trace read through a FIFO whose reader leaves after the first line:
+// the later lines fail to write, and the run still ends as it should.
+TEST_F(WholeProgramStartTest, ATraceReaderThatLeavesDoesNotEndTheRun) {
+    const fs::path fifo = game.path() / "trace.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    PlayerProcess player(game.path(), {{{"QUILLFEN_EXIT_AFTER_FRAMES", "30"},
+                                        {"QUILLFEN_TRACE", fifo.string()}}});
+    std::string line;
+    for (int tries = 0; tries < 1000 && line.find('\n') == std::string::npos; ++tries) {
+        char c = 0;
+        if (read(reader, &c, 1) == 1)
+            line += c;
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    close(reader);
+    EXPECT_EQ(line.rfind("step 1 ", 0), 0u) << line;
+    EXPECT_EQ(player.Wait(), 0) << player.StandardError();
 }
 
 TEST_F(WholeProgramStartTest, SigtermOrSigintDuringTheStartShutsDownCleanly) {

@@ -151,7 +151,7 @@ TEST_F(WholeProgramTest, ThreeDBackEndWithVerticalSyncRunsAtTheFrameRateHeadless
     uint32_t ms = 0, firstMs = 0;
     uint64_t number = 0;
     while (lines >> word >> step >> word >> number >> word >> number >> word >> number >> word >>
-           ms) {
+           ms >> word >> number) {
         if (firstStep < 0) {
             firstStep = step;
             firstMs = ms;

@@ -1,7 +1,7 @@
 #include "scenes/framework/scene_manager.h"
 
 #include <algorithm>
-
+#include <atomic>
 #include <new>
 
 #include "media/ui/mes_box.h"
@@ -11,6 +11,8 @@
 SceneManager SceneMgr;
 
 namespace {
+
+std::atomic<uint64_t> g_nPresentedFrames{0};
 
 // Creates a scene through its registered creator; the slot stays empty when
 // that fails, and a failed allocation is reported as lack of memory.
@@ -106,4 +108,9 @@ void WaitFrame() {
 
 void PresentFrame() {
     if (g_FrameServices.PresentFrame) g_FrameServices.PresentFrame(SceneMgr.m_nFrameRate);
+    g_nPresentedFrames.fetch_add(1, std::memory_order_relaxed);
+}
+
+uint64_t PresentedFrameCount() {
+    return g_nPresentedFrames.load(std::memory_order_relaxed);
 }

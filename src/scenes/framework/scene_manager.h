@@ -58,3 +58,5 @@ void WaitFrame();
 // Shows the finished back buffer (game thread, or the event thread while the
 // game thread waits for it).
 void PresentFrame();
+// How many frames PresentFrame has shown since the start, from either thread.
+uint64_t PresentedFrameCount();
