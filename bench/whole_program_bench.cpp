@@ -124,5 +124,8 @@ int main() {
     std::printf("%-10s %8" PRIu64 " %8d %14.3f %14.1f\n", "all", total.frames, total.steps,
                 total.frames ? double(total.cpuUs) / 1000.0 / double(total.frames) : 0.0,
                 double(total.peakKb) / 1024.0);
+    // What the start cost before the first frame (the soundfont loads then).
+    std::printf("start-up: %.1f ms of processor time before the first frame\n",
+                double(lines.front().cpuUs) / 1000.0);
     return 0;
 }

@@ -42,6 +42,7 @@
 #include "media/text/font.h"
 #include "media/text/font_desc.h"
 #include "platform/audio/audio_output.h"
+#include "platform/audio/midi_synth.h"
 #include "platform/clock.h"
 #include "platform/game_path.h"
 #include "platform/window/display_window.h"
@@ -246,6 +247,9 @@ bool InitGame(int nShowCmd) {
         ApplyIniDefaults(IniConfig, SystemData.m_IniSettings);
     }
     IniConfig[kIniSeVolume] = AdjustSeVolume(IniConfig[kIniSeVolume]);
+    // The soundfont loads beside the rest of the start, not when the first
+    // MIDI tune is asked for in the middle of a scene.
+    if (IniConfig[kIniBgm] != 0) platform::PreloadSharedFluidSynth();
 
     if (!ChooseBackEnd()) return false;
     bWindowed = ApplyDisplayModeRules(IniConfig, IniConfig[kIniDirect3D], IsOsAtLeast(6, 0));

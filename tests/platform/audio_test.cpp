@@ -289,8 +289,12 @@ TEST_F(OfflineAudio, MidiStreamStopReturnsEveryBufferAndPauseKeepsPosition) {
     EXPECT_GT(synth->NotesOffCount(), offs);
 }
 
+// The shared synthesiser loaded ahead (twice asked, once made) is the one
+// the first stream plays on.
 TEST_F(OfflineAudio, FluidSynthRendersAudibleNotes) {
     if (!FindSoundFont()) GTEST_SKIP() << "no soundfont installed";
+    PreloadSharedFluidSynth();
+    PreloadSharedFluidSynth();
     EnsureMessageQueue();
     std::unique_ptr<MidiStream> stream;
     ASSERT_EQ(MidiStream::Open(stream, CurrentThreadId()), kMidiOk);
@@ -305,6 +309,9 @@ TEST_F(OfflineAudio, FluidSynthRendersAudibleNotes) {
     EXPECT_GT(Peak(Render(kOutputRate / 2)), 0.01f);
     stream.reset();
     Drain();
+    const std::shared_ptr<MidiSynth> shared = SharedFluidSynth();
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(SharedFluidSynth(), shared);
 }
 
 }  // namespace

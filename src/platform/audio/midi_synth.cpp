@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <thread>
 
 #include "platform/audio/audio_output.h"
 #include "platform/game_path.h"
@@ -124,6 +125,7 @@ std::shared_ptr<MidiSynth> MakeFluidSynth(int polyphony) {
     fluid_settings_setnum(settings, "synth.sample-rate", kOutputRate);
     fluid_settings_setnum(settings, "synth.gain", 0.5);
     fluid_settings_setint(settings, "synth.threadsafe-api", 1);
+    fluid_settings_setint(settings, "synth.lock-memory", 0);
     fluid_settings_setint(settings, "synth.polyphony", std::max(1, polyphony));
     fluid_synth_t* synth = new_fluid_synth(settings);
     if (synth == nullptr) {
@@ -164,16 +166,49 @@ std::optional<std::filesystem::path> FindSoundFont() {
     return Sf2InFolder("/usr/share/sounds/sf2", "TimGM6mb.sf2");
 }
 
-std::shared_ptr<MidiSynth> SharedFluidSynth() {
-    static std::mutex mutex;
-    static std::shared_ptr<MidiSynth> synth;
-    static bool tried = false;
-    std::lock_guard lock(mutex);
-    if (!tried) {
-        tried = true;
-        synth = MakeFluidSynth();
+namespace {
+
+// The synthesiser shared by every MIDI stream, and the thread that may be
+// making it ahead of its first use. The thread is joined before the rest is
+// destroyed at exit.
+struct SharedSynth {
+    std::mutex mutex;
+    std::shared_ptr<MidiSynth> synth;
+    bool tried = false;
+    std::thread loader;
+    ~SharedSynth() {
+        if (loader.joinable()) loader.join();
     }
-    return synth;
+};
+
+SharedSynth& TheSharedSynth() {
+    static SharedSynth shared;
+    return shared;
+}
+
+}  // namespace
+
+std::shared_ptr<MidiSynth> SharedFluidSynth() {
+    SharedSynth& shared = TheSharedSynth();
+    std::lock_guard lock(shared.mutex);
+    if (!shared.tried) {
+        shared.tried = true;
+        shared.synth = MakeFluidSynth();
+    }
+    return shared.synth;
+}
+
+void PreloadSharedFluidSynth() {
+    SharedSynth& shared = TheSharedSynth();
+    {
+        std::lock_guard lock(shared.mutex);
+        if (shared.tried || shared.loader.joinable()) return;
+    }
+    try {
+        shared.loader = std::thread([] { SharedFluidSynth(); });
+    } catch (const std::system_error&) {
+        // No thread: the first stream makes it, as without a preload.
+    }
 }
 
 void SetMidiSynthOverride(std::shared_ptr<MidiSynth> synth) {

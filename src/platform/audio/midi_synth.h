@@ -44,6 +44,10 @@ constexpr int kSynthPolyphony = 64;
 std::shared_ptr<MidiSynth> MakeFluidSynth(int polyphony = kSynthPolyphony);
 // The FluidSynth synthesiser, made on first use and kept for the whole run.
 std::shared_ptr<MidiSynth> SharedFluidSynth();
+// Starts making it on a thread of its own, so that the first MIDI tune does
+// not wait the tens of milliseconds its soundfont takes to load (a stream
+// opened before then waits for the rest). Nothing once it is made or started.
+void PreloadSharedFluidSynth();
 
 // Tests: MIDI streams opened from now on drive this synthesiser instead
 // (nullptr returns to FluidSynth).
