@@ -1,10 +1,9 @@
-#include <sys/resource.h>
-
 #include <chrono>
 #include <thread>
 
 #include "platform/window_mailbox.h"
 #include "stage_event_fixture.h"
+#include "support/thread_wakeups.h"
 
 namespace {
 
@@ -112,13 +111,6 @@ TEST_F(StageEventThread, TheStageMusicNameChangesWhileTheGameThreadServesTheLast
               Act(9, {0}, {"bgm\\C.ogg"})});
     EXPECT_EQ(stage_->RunEvents(nullptr, kTimingTurnStart), 0);
     EXPECT_EQ(MusicSends::count, 3);
-}
-
-// Times the calling thread gave up the processor (slept or blocked).
-long VoluntarySwitches() {
-    rusage usage{};
-    getrusage(RUSAGE_THREAD, &usage);
-    return usage.ru_nvcsw;
 }
 
 TEST_F(StageEventThread, TheWaitingGameThreadWakesForRequestsAndTheEndOnly) {
