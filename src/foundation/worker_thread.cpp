@@ -14,6 +14,26 @@ WorkerThread thEvent;
 
 namespace {
 
+// One wake-up for every wait of an owner on a worker: a post, a thread's end
+// and a hold request notify it after changing the state under the worker's
+// own lock, and a waiter tests that state under this mutex, so no change is
+// missed. Never destroyed: a worker may end during program exit.
+struct WakeSignal {
+    std::mutex mutex;
+    std::condition_variable changed;
+};
+
+WakeSignal& Wake() {
+    static WakeSignal* signal = new WakeSignal;
+    return *signal;
+}
+
+void NotifyWaiters() {
+    WakeSignal& wake = Wake();
+    { std::lock_guard<std::mutex> guard(wake.mutex); }
+    wake.changed.notify_all();
+}
+
 void PauseOneMs() {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
@@ -72,15 +92,18 @@ bool WorkerThread::Start(std::function<void()> procedure) {
     };
     std::lock_guard<std::mutex> guard(m_Lock);
     if (m_hThread) return false;  // another Start won the race
-    if (!thread->Start(std::move(body))) return false;
+    if (!thread->Start(std::move(body), NotifyWaiters)) return false;
     m_dwThreadId = thread->Id();
     m_hThread = std::move(thread);
     return true;
 }
 
 void WorkerThread::Post(int kind, int value, int extra) {
-    std::lock_guard<std::mutex> guard(m_Lock);
-    m_Requests.push_back({kind, value, extra});
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        m_Requests.push_back({kind, value, extra});
+    }
+    NotifyWaiters();
 }
 
 bool WorkerThread::TakeRequest(ThreadRequest& out) {
@@ -97,6 +120,7 @@ bool WorkerThread::Suspend() {
         if (!m_hThread || m_hThread->HasEnded()) return true;
         m_bHoldRequested = true;
     }
+    NotifyWaiters();  // a thread waiting for its worker reaches its hold at once
     for (;;) {
         {
             std::lock_guard<std::mutex> guard(m_Lock);
@@ -127,6 +151,28 @@ void WorkerThread::CheckHold() {
 bool WorkerThread::HasEnded() const {
     std::lock_guard<std::mutex> guard(m_Lock);
     return !m_hThread || m_hThread->HasEnded();
+}
+
+bool WorkerThread::HoldRequested() const {
+    std::lock_guard<std::mutex> guard(m_Lock);
+    return m_bHoldRequested;
+}
+
+bool WorkerThread::WaitForRequestOrEnd(const WorkerThread& waiter, uint32_t timeoutMs) const {
+    auto ready = [&] {
+        {
+            std::lock_guard<std::mutex> guard(m_Lock);
+            if (!m_Requests.empty() || !m_hThread || m_hThread->HasEnded()) return true;
+        }
+        return waiter.HoldRequested();
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    WakeSignal& wake = Wake();
+    std::unique_lock<std::mutex> guard(wake.mutex);
+    while (!ready()) {
+        if (wake.changed.wait_until(guard, deadline) == std::cv_status::timeout) return false;
+    }
+    return true;
 }
 
 void WorkerThread::ReleaseHandle() {

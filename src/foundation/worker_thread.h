@@ -48,6 +48,11 @@ public:
 
     // True when there is no thread or it has returned.
     bool HasEnded() const;
+    // The owner's wait for this thread: blocks until a request is queued, the
+    // thread has ended, or a hold of `waiter` (the worker the caller runs on)
+    // is requested; true then (also at once). False when `timeoutMs` (real
+    // time) passed first. Posts, ends and hold requests wake it; nothing is polled.
+    bool WaitForRequestOrEnd(const WorkerThread& waiter, uint32_t timeoutMs) const;
     // Releases the ended thread's handle; nothing when there is none.
     void ReleaseHandle();
     // Stops the thread: releases a hold, posts WM_QUIT (retrying until the
@@ -60,6 +65,8 @@ public:
     platform::ThreadId GetThreadId() const;
 
 private:
+    bool HoldRequested() const;
+
     mutable std::mutex m_Lock;
     std::condition_variable m_HoldChanged;
     std::deque<ThreadRequest> m_Requests;

@@ -22,13 +22,13 @@ Thread::~Thread() {
     Join();
 }
 
-bool Thread::Start(std::function<void()> body) {
+bool Thread::Start(std::function<void()> body, std::function<void()> ended) {
     if (thread_.joinable()) return false;
     if (g_failNextStart.exchange(false)) return false;
     auto state = std::make_shared<State>();
     ThreadId id = AllocateThreadId();
     try {
-        thread_ = std::thread([state, id, body = std::move(body)] {
+        thread_ = std::thread([state, id, body = std::move(body), ended = std::move(ended)] {
             AdoptThreadId(id);
             try {
                 if (body) body();
@@ -40,6 +40,7 @@ bool Thread::Start(std::function<void()> body) {
             // A post to an ended thread must fail, so the queue goes first.
             DropMessageQueue();
             state->ended.store(true, std::memory_order_release);
+            if (ended) ended();
         });
     } catch (const std::system_error&) {
         return false;

@@ -22,7 +22,9 @@ public:
     // False when a thread is still held by this object (running, or ended but
     // not yet released or joined) or creation fails. The new thread's id is
     // known when Start returns; its queue is dropped before it counts as ended.
-    bool Start(std::function<void()> body);
+    // `ended`, when given, runs last on the new thread, once it counts as
+    // ended, so that it can wake whoever waits for that end.
+    bool Start(std::function<void()> body, std::function<void()> ended = {});
     // The id of the thread started last; 0 before the first start.
     ThreadId Id() const;
     // True when no thread is held or the held one has returned.

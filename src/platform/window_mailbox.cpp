@@ -37,6 +37,22 @@ Mailbox& Box() {
     return *box;
 }
 
+struct WakeHook {
+    std::mutex mutex;  // held while the hook runs, so removing it waits for a call under way
+    void (*hook)() = nullptr;
+};
+
+WakeHook& Hook() {
+    static WakeHook* hook = new WakeHook;
+    return *hook;
+}
+
+void CallWakeHook() {
+    WakeHook& h = Hook();
+    std::lock_guard lock(h.mutex);
+    if (h.hook) h.hook();
+}
+
 bool IsWindowThreadLocked(const Mailbox& box) {
     return box.serving && box.windowThread == std::this_thread::get_id();
 }
@@ -72,6 +88,7 @@ bool PostWindowMessage(const Message& msg) {
         box.posts.push_back(msg);
     }
     box.windowWakes.notify_all();
+    CallWakeHook();
     return true;
 }
 
@@ -89,6 +106,9 @@ std::optional<intptr_t> SendWindowMessage(const Message& msg) {
     send->msg = msg;
     box.sends.push_back(send);
     box.windowWakes.notify_all();
+    lock.unlock();
+    CallWakeHook();
+    lock.lock();
     box.sendsDone.wait(lock, [&] { return send->finished; });
     return send->result;
 }
@@ -181,6 +201,13 @@ void WakeWindowThread() {
         box.woken = true;
     }
     box.windowWakes.notify_all();
+    CallWakeHook();
+}
+
+void SetWindowWakeHook(void (*hook)()) {
+    WakeHook& h = Hook();
+    std::lock_guard lock(h.mutex);
+    h.hook = hook;
 }
 
 void ResetWindowMailbox() {

@@ -45,6 +45,11 @@ bool WaitWindowMessage(uint32_t timeoutMs);
 void WakeWindowThread();
 // Window thread: runs the procedure on every waiting send. Harmless on any other thread.
 void ServeSentMessages();
+// `hook` runs after each post, send and WakeWindowThread, on the thread that
+// made it, for a window thread that waits in another queue than the mailbox
+// (the display's own events); nullptr removes it. Once this returns, the
+// hook it replaced runs no more.
+void SetWindowWakeHook(void (*hook)());
 
 // Tests: drops every message and returns the mailbox to its start state (open
 // for posts, no window thread).

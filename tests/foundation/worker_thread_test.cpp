@@ -180,6 +180,55 @@ TEST_F(WorkerThreadTest, SuspendHoldsAtTheNextFrameBoundary) {
     EXPECT_TRUE(worker.HasEnded());
 }
 
+// Long enough never to pass in a run that works: a wait that only ends at its
+// bound has missed its wake-up.
+constexpr uint32_t kNoWakeUpMs = 20000;
+
+TEST_F(WorkerThreadTest, AnOwnersWaitIsWokenByAPostAndByTheEnd) {
+    const bool postFirst[] = {true, false};
+    for (bool post : postFirst) {
+        WorkerThread worker;
+        const WorkerThread noHold;  // the test thread runs on no worker
+        ASSERT_TRUE(worker.Start([&] {
+            std::this_thread::sleep_for(20ms);  // the owner is waiting by now
+            if (!post) return;
+            worker.Post(1, 7, 0);
+            RunUntilQuit();
+        }));
+        EXPECT_TRUE(worker.WaitForRequestOrEnd(noHold, kNoWakeUpMs)) << post;
+        ThreadRequest request;
+        EXPECT_EQ(worker.TakeRequest(request), post);
+        EXPECT_EQ(worker.HasEnded(), !post);
+        // Something already there ends the wait at once.
+        EXPECT_EQ(worker.WaitForRequestOrEnd(noHold, 1), !post);
+        worker.Exit();
+        EXPECT_TRUE(worker.WaitForRequestOrEnd(noHold, 0));  // no thread any more
+    }
+}
+
+TEST_F(WorkerThreadTest, AHoldOfTheWaitingThreadEndsItsWait) {
+    platform::OpenWindowMailbox([](const platform::Message&) -> intptr_t { return 0; });
+    WorkerThread waited;
+    ASSERT_TRUE(waited.Start([] { RunUntilQuit(); }));  // posts nothing, never ends
+    WorkerThread waiter;
+    std::atomic<int> woken{-1};
+    std::atomic<bool> resumed{false};
+    ASSERT_TRUE(waiter.Start([&] {
+        woken = waited.WaitForRequestOrEnd(waiter, kNoWakeUpMs) ? 1 : 0;
+        waiter.CheckHold();
+        resumed = true;
+        RunUntilQuit(&waiter);
+    }));
+    std::this_thread::sleep_for(20ms);  // the waiter is waiting by now
+    ASSERT_TRUE(waiter.Suspend());
+    EXPECT_EQ(woken, 1);
+    EXPECT_FALSE(resumed);
+    waiter.Resume();
+    ASSERT_TRUE(WaitFor([&] { return resumed.load(); }));
+    waiter.Exit();
+    waited.Exit();
+}
+
 TEST_F(WorkerThreadTest, ExceptionInTheProcedureIsReportedAndCloses) {
     TempFolder folder;
     ASSERT_TRUE(ReportOpen((folder.path() / "Report_Game.txt").string()));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -200,6 +201,42 @@ TEST_F(WindowMailboxTest, ProcedureThatThrowsDoesNotStrandTheSender) {
     }
     sender.Join();
     EXPECT_FALSE(result.has_value());
+}
+
+}  // namespace
+
+namespace {
+
+std::atomic<int> g_wakeHookCalls{0};
+
+void CountWakeHookCall() {
+    ++g_wakeHookCalls;
+}
+
+TEST_F(WindowMailboxTest, TheWakeHookRunsForEveryPostSendAndWakeUntilRemoved) {
+    OpenDoubling();
+    platform::SetWindowWakeHook(&CountWakeHookCall);
+    g_wakeHookCalls = 0;
+    EXPECT_TRUE(platform::PostWindowMessage({platform::WM_USER, 0, 0}));
+    EXPECT_EQ(g_wakeHookCalls, 1);
+    platform::WakeWindowThread();
+    EXPECT_EQ(g_wakeHookCalls, 2);
+    // A send from a worker wakes the window thread before it blocks for its answer.
+    std::thread sender([] { platform::SendWindowMessage({platform::WM_USER, 4, 0}); });
+    for (int i = 0; i < 5000 && g_wakeHookCalls < 3; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    platform::ServeSentMessages();
+    sender.join();
+    EXPECT_EQ(g_wakeHookCalls, 3);
+    EXPECT_EQ(served, 1);
+    // The window thread's own send runs directly and wakes nobody.
+    EXPECT_EQ(platform::SendWindowMessage({platform::WM_USER, 1, 0}), 2);
+    EXPECT_EQ(g_wakeHookCalls, 3);
+
+    platform::SetWindowWakeHook(nullptr);
+    EXPECT_TRUE(platform::PostWindowMessage({platform::WM_USER, 0, 0}));
+    platform::WakeWindowThread();
+    EXPECT_EQ(g_wakeHookCalls, 3);
 }
 
 }  // namespace

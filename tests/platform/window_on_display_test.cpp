@@ -1,21 +1,29 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "platform/gfx/pixel_readback.h"
 #include "platform/window/display_window.h"
 #include "platform/window/frame_handoff.h"
 #include "platform/window_mailbox.h"
+#include "support/thread_wakeups.h"
 
 namespace {
+
+bool OnDisplayAsked() {
+    const char* on = std::getenv("QUILLFEN_WINDOW_ON_DISPLAY");
+    return on && std::string(on) == "1";
+}
 
 // Shows a frame in a real window on a display (for instance under xvfb-run)
 // and reads the drawn client area back. Runs only when asked for with
 // QUILLFEN_WINDOW_ON_DISPLAY=1; QUILLFEN_WINDOW_PNG names a file for the picture.
 TEST(WindowOnDisplayTest, ShowsASubmittedFrame) {
-    const char* on = std::getenv("QUILLFEN_WINDOW_ON_DISPLAY");
-    if (!on || std::string(on) != "1") GTEST_SKIP() << "set QUILLFEN_WINDOW_ON_DISPLAY=1";
+    if (!OnDisplayAsked()) GTEST_SKIP() << "set QUILLFEN_WINDOW_ON_DISPLAY=1";
     platform::ResetWindowMailbox();
     platform::ResetFrameHandoff();
     platform::OpenWindowMailbox([](const platform::Message&) -> intptr_t { return 0; });
@@ -55,6 +63,73 @@ TEST(WindowOnDisplayTest, ShowsASubmittedFrame) {
     std::printf("client %d,%d-%d,%d frame %d,%d-%d,%d desktop depth %d\n", client.left, client.top,
                 client.right, client.bottom, r.left, r.top, r.right, r.bottom,
                 platform::DisplayWindow::DesktopBitDepth());
+    window.reset();
+    platform::ResetWindowMailbox();
+    platform::ResetFrameHandoff();
+}
+
+// The window thread's idle wait sleeps until something arrives: an idle
+// stretch costs it a few wake-ups, not one every few milliseconds, and a post,
+// a send or a frame from another thread ends it.
+TEST(WindowOnDisplayTest, AnIdleWaitSleepsUntilAWorkerBringsSomething) {
+    if (!OnDisplayAsked()) GTEST_SKIP() << "set QUILLFEN_WINDOW_ON_DISPLAY=1";
+    platform::ResetWindowMailbox();
+    platform::ResetFrameHandoff();
+    std::atomic<int> sends{0};
+    platform::OpenWindowMailbox([&](const platform::Message&) -> intptr_t { return ++sends; });
+    platform::WindowOptions options;
+    auto window = platform::DisplayWindow::Create(options);
+    ASSERT_NE(window, nullptr);
+    for (int i = 0; i < 20; ++i) {  // what the new window brings first
+        window->PumpEvents();
+        window->WaitForEvents(5);
+    }
+    window->PumpEvents();
+
+    const long before = VoluntarySwitches();
+    EXPECT_FALSE(window->WaitForEvents(300));
+    EXPECT_LT(VoluntarySwitches() - before, 30);
+
+    constexpr uint32_t kNoWakeUpMs = 20000;  // never reached in a run that works
+    platform::PixelSurface frame(640, 480, platform::PixelFormat::kR5G6B5);
+    platform::Message msg;
+    struct Case {
+        void (*bring)(const platform::PixelSurface& frame);
+        bool (*arrived)(platform::DisplayWindow& window, std::atomic<int>& sends);
+    };
+    const Case cases[] = {
+        {[](const platform::PixelSurface&) { platform::PostWindowMessage({platform::WM_USER, 0, 0}); },
+         [](platform::DisplayWindow&, std::atomic<int>&) {
+             platform::Message m;
+             return platform::PeekWindowMessage(m, true);
+         }},
+        {[](const platform::PixelSurface&) { platform::SendWindowMessage({platform::WM_USER, 0, 0}); },
+         [](platform::DisplayWindow&, std::atomic<int>& served) {
+             platform::Message m;
+             platform::PeekWindowMessage(m, false);  // serves the send
+             return served.load() == 1;
+         }},
+        {[](const platform::PixelSurface& f) { platform::SubmitFrame(f); },
+         [](platform::DisplayWindow& w, std::atomic<int>&) {
+             return platform::HasNewSubmittedFrame(w.ShownSerial());
+         }},
+    };
+    for (const Case& c : cases) {
+        std::thread worker([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the wait has begun
+            c.bring(frame);
+        });
+        const auto start = std::chrono::steady_clock::now();
+        while (!c.arrived(*window, sends)) window->WaitForEvents(kNoWakeUpMs);
+        worker.join();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kNoWakeUpMs))
+            << &c - cases;
+        window->PumpEvents();
+        window->PresentSubmittedFrame();
+        while (platform::PeekWindowMessage(msg, true)) {
+        }
+    }
+    EXPECT_EQ(sends, 1);
     window.reset();
     platform::ResetWindowMailbox();
     platform::ResetFrameHandoff();

@@ -3,6 +3,7 @@
 
 #include "platform/window_mailbox.h"
 #include "stage_event_fixture.h"
+#include "support/thread_wakeups.h"
 
 namespace {
 
@@ -93,23 +94,38 @@ TEST_F(StageEventThread, ARequestFromAPagesLastActionIsServedBeforeThePassReturn
     EXPECT_EQ(Progress.m_BgmNames[0], "bgm\\Stage.ogg");
 }
 
+// The event thread's input poll, each frame 5 ms late.
+void PollSlowly() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EventScript::Poll();
+}
+
 TEST_F(StageEventThread, TheStageMusicNameChangesWhileTheGameThreadServesTheLastOne) {
     CountMusicSends();
     // Each frame starts late enough for the game thread to serve the request
     // of the frame before while the next name is being written; the two
     // threads meet only through the request queue (ThreadSanitizer checks it).
-    struct SlowFrames {
-        static void Poll() {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            EventScript::Poll();
-        }
-    };
-    g_FrameServices.PollInput = &SlowFrames::Poll;
+    g_FrameServices.PollInput = &PollSlowly;
     AddEvent(0, 0, kTimingTurnStart,
              {Act(9, {0}, {"bgm\\A.ogg"}), Act(9, {0}, {"bgm\\B.ogg"}),
               Act(9, {0}, {"bgm\\C.ogg"})});
     EXPECT_EQ(stage_->RunEvents(nullptr, kTimingTurnStart), 0);
     EXPECT_EQ(MusicSends::count, 3);
+}
+
+TEST_F(StageEventThread, TheWaitingGameThreadWakesForRequestsAndTheEndOnly) {
+    CountMusicSends();
+    // Slow frames: a game thread looking every millisecond would wake several
+    // times a frame; one woken by the requests and the end wakes a few times.
+    g_FrameServices.PollInput = &PollSlowly;
+    AddEvent(0, 0, kTimingTurnStart,
+             {Act(9, {0}, {"bgm\\A.ogg"}), Act(2, {40}), Act(9, {0}, {"bgm\\B.ogg"})});
+    const long before = VoluntarySwitches();
+    EXPECT_EQ(stage_->RunEvents(nullptr, kTimingTurnStart), 0);
+    const long wakeUps = VoluntarySwitches() - before;
+    EXPECT_EQ(MusicSends::count, 2);
+    EXPECT_GE(EventScript::presented, 40);
+    EXPECT_LT(wakeUps, EventScript::presented / 2) << EventScript::presented << " frames";
 }
 
 TEST_F(StageEventThread, AQuitEndsThePassAndNoFurtherEventStarts) {

@@ -29,6 +29,30 @@ constexpr uint32_t kIdleSliceMs = 2;
 // A desktop for headless runs, where no display can be asked.
 constexpr Rect kHeadlessDesktop{0, 0, 1920, 1080};
 
+// The event that wakes the window thread from SDL's wait (0: none registered),
+// and whether one is already queued: one is enough until the wait looks again.
+std::atomic<uint32_t> g_wakeEventType{0};
+std::atomic<bool> g_wakePending{false};
+
+void PushWakeEvent() {
+    const uint32_t type = g_wakeEventType.load();
+    if (type == 0 || g_wakePending.exchange(true)) return;
+    SDL_Event event{};
+    event.type = type;
+    if (SDL_PushEvent(&event) != 1) g_wakePending.store(false);
+}
+
+// Drivers whose event wait blocks until an event and is ended by one pushed
+// from another thread; the rest poll inside SDL's wait.
+bool DriverWaitIsWakeable(std::string_view driver) {
+    return driver == "x11" || driver == "wayland";
+}
+
+// SDL looks at open joysticks by polling, also inside its wait.
+bool JoysticksArePolled() {
+    return SDL_WasInit(SDL_INIT_JOYSTICK) != 0 && SDL_NumJoysticks() > 0;
+}
+
 void SetError(std::string* error, const std::string& text) {
     if (error) *error = text;
 }
@@ -100,12 +124,22 @@ std::unique_ptr<DisplayWindow> DisplayWindow::Create(const WindowOptions& option
     const char* driver = SDL_GetCurrentVideoDriver();
     w->noDisplay_ =
         driver && (std::string_view(driver) == "dummy" || std::string_view(driver) == "offscreen");
+    if (driver && DriverWaitIsWakeable(driver)) {
+        if (g_wakeEventType.load() == 0) {
+            const uint32_t type = SDL_RegisterEvents(1);
+            if (type != static_cast<uint32_t>(-1)) g_wakeEventType.store(type);
+        }
+        w->wakeableWait_ = g_wakeEventType.load() != 0;
+        if (w->wakeableWait_) SetWindowWakeHook(&PushWakeEvent);
+    }
     w->NoteRefreshRate();
     w->SimulateFocus();
     return w;
 }
 
 DisplayWindow::~DisplayWindow() {
+    // No wake event is pushed into an SDL that has been shut down.
+    if (wakeableWait_) SetWindowWakeHook(nullptr);
     SetSubmitWaitsForDisplay(false);
     if (window_) SetMessageBoxParent(nullptr);
     if (texture_) SDL_DestroyTexture(texture_);
@@ -297,6 +331,8 @@ bool DisplayWindow::WaitForEvents(uint32_t timeoutMs) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     const bool windowThread = IsWindowThread();
     for (;;) {
+        // Cleared before looking: a wake-up from here on pushes a new event.
+        if (wakeableWait_) g_wakePending.store(false);
         if (window_) SDL_PumpEvents();
         if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
         if (HasNewSubmittedFrame(frame_.serial) || g_showRequest.load() >= 0) return true;
@@ -304,6 +340,13 @@ bool DisplayWindow::WaitForEvents(uint32_t timeoutMs) {
         if (windowThread && PeekWindowMessage(msg, false)) return true;
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) return false;
+        // SDL's wait ends at a display event or at a wake event from the mailbox.
+        if (wakeableWait_ && windowThread && !JoysticksArePolled()) {
+            if (SDL_WaitEventTimeout(nullptr, int(left.count())) == 1) return true;
+            left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            if (left.count() <= 0) return false;
+            // An early end without an event is a failed wait: look in slices instead.
+        }
         // Without a display nothing but our own threads brings work, and they wake
         // the wait; a display's events are looked for every few milliseconds.
         uint32_t slice = window_ ? uint32_t(std::min<int64_t>(left.count(), kIdleSliceMs))

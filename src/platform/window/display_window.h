@@ -94,7 +94,9 @@ public:
     int PumpEvents();
     // Blocks up to `timeoutMs` until an SDL event, a posted window message, a
     // sent one or a submitted frame waits; serves sent messages meanwhile.
-    // True when something waits. Checks every few milliseconds while idle.
+    // True when something waits. On a display whose driver can be woken
+    // (X11, Wayland) it sleeps in SDL's own wait, which posts, sends and frames
+    // wake; elsewhere it looks at the display every few milliseconds.
     bool WaitForEvents(uint32_t timeoutMs);
     // Shows the newest submitted frame, or draws the last one again after the
     // window was uncovered or resized. True when it drew.
@@ -134,6 +136,8 @@ private:
     // Headless, or a video driver without a display (dummy, offscreen): the
     // show state is the one asked for, and showing the window gives it the focus.
     bool noDisplay_ = false;
+    // The window thread sleeps in SDL's event wait; the mailbox wakes it there.
+    bool wakeableWait_ = false;
     bool simulatedFocus_ = false;
     int cursorShown_ = -1;  // as last applied over the window; -1 not yet
 

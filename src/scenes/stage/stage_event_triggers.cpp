@@ -2,11 +2,12 @@
 // page and presence conditions, and the trigger pass in which the game thread
 // waits for the event thread while it serves the thread's music and sound
 // requests.
+#include <cstdint>
+
 #include "data/progress_record.h"
 #include "data/stage_record.h"
 #include "data/variable_ops.h"
 #include "foundation/worker_thread.h"
-#include "platform/clock.h"
 #include "scenes/battle/battle_sound.h"
 #include "scenes/stage/stage_event_thread.h"
 #include "scenes/stage/stage_scene.h"
@@ -29,6 +30,10 @@ constexpr int kWhoLeader = 4;
 constexpr int kWhoHolder = 5;
 
 constexpr int kCaptionBytes = 32;
+
+// The game thread's wait for the event thread is woken by each request, the
+// thread's end and a hold; this bound only keeps a missed wake-up short.
+constexpr uint32_t kEventWaitBoundMs = 20;
 
 bool IsSingleHolderTiming(int timing) {
     return timing == kTimingHolderActionEnd || timing == kTimingHolderSpecialCommand;
@@ -128,7 +133,7 @@ int32_t StageScene::RunEvents(UnitRecord* unit, int timing) {
             while (!thEvent.HasEnded()) {
                 ServeQueuedRequests();
                 thGame.CheckHold();
-                platform::Sleep(1);
+                thEvent.WaitForRequestOrEnd(thGame, kEventWaitBoundMs);
             }
             // What the thread queued in its last frame is served too.
             ServeQueuedRequests();
