@@ -9,6 +9,7 @@
 
 #include "platform/gfx/gfx_result.h"
 #include "platform/gfx/pixel_surface.h"
+#include "platform/gfx/shared_pixels.h"
 
 namespace platform {
 
@@ -69,7 +70,10 @@ public:
     // system-memory surface keeps them.
     GfxResult IsLost() const { return lost_ ? kGfxSurfaceLost : kGfxOk; }
     GfxResult Restore();
-    void SimulateLost() { lost_ = true; }
+    void SimulateLost() {
+        CompleteRestore();
+        lost_ = true;
+    }
 
     // Source colour key (low = high); nullopt removes it.
     GfxResult SetColorKey(std::optional<uint32_t> key);
@@ -97,12 +101,35 @@ public:
     std::shared_ptr<Surface2D> GetAttachedBackBuffer() const;
     int BackBufferCount() const { return int(chain_.size()); }
 
-    PixelSurface& Pixels() { return pixels_; }
-    const PixelSurface& Pixels() const { return pixels_; }
+    // The pixels for any access (completes a deferred restore first).
+    PixelSurface& Pixels() {
+        CompleteRestore();
+        return pixels_;
+    }
+    // What the surface reads as: a deferred frame is read where it is.
+    const PixelSurface& Pixels() const {
+        return restoreFrom_.HasStorage() ? restoreFrom_ : pixels_;
+    }
+
+    // Frame hand-over without a copy: from now on the surface reads as
+    // `shown`, a frame of its own size and format held elsewhere (its own
+    // buffer may hold anything). Whatever overwrites the whole surface
+    // opaquely drops that frame unread; any other access first copies it
+    // into the surface's buffer.
+    void DeferRestoreFrom(SharedPixels shown);
+    // For a caller about to overwrite every pixel: a deferred frame is dropped unread.
+    void DropDeferredRestore() { restoreFrom_.Reset(); }
+    bool RestoreDeferred() const { return restoreFrom_.HasStorage(); }
 
 private:
     friend class Graphics2D;
+    void CompleteRestore();
+    // Before a write to `cut` (already cut to the surface): drops a deferred
+    // frame when an opaque write covers everything, copies it back otherwise.
+    void PrepareWrite(const Rect& cut, bool opaque);
+
     PixelSurface pixels_;
+    SharedPixels restoreFrom_;
     bool systemMemory_ = false;
     bool primary_ = false;
     bool lost_ = false;

@@ -49,28 +49,32 @@ bool Showable(const PixelSurface& frame) {
 
 }  // namespace
 
+bool FrameShowable(const PixelSurface& frame) {
+    return Showable(frame);
+}
+
 namespace {
 
 // A buffer of the frame's shape for the next hand-over: the one the window
-// thread gave back when it fits (allocated outside the lock otherwise, so the
-// window thread is never held up by it).
-PixelSurface SpareBuffer(Handoff& h, const PixelSurface& frame) {
-    PixelSurface spare;
+// thread gave back when it fits and nobody else holds it any more (a new one,
+// allocated outside the lock, otherwise, so the window thread is never held
+// up by it).
+SharedPixels SpareBuffer(Handoff& h, const PixelSurface& frame) {
+    SharedPixels spare;
     {
         std::lock_guard lock(h.mutex);
-        if (h.pending.pixels.Width() == frame.Width() &&
-            h.pending.pixels.Height() == frame.Height() &&
-            h.pending.pixels.Format() == frame.Format()) {
-            // A moved-from surface keeps its size, so clear it.
+        const PixelSurface* old = h.pending.pixels.Exclusive();
+        if (old && old->Width() == frame.Width() && old->Height() == frame.Height() &&
+            old->Format() == frame.Format()) {
             spare = std::move(h.pending.pixels);
-            h.pending.pixels = PixelSurface();
         }
     }
-    if (spare.Empty()) spare = PixelSurface(frame.Width(), frame.Height(), frame.Format());
+    if (!spare.HasStorage())
+        spare = SharedPixels(PixelSurface(frame.Width(), frame.Height(), frame.Format()));
     return spare;
 }
 
-void Deliver(Handoff& h, PixelSurface&& pixels, const std::array<uint32_t, 256>& argb) {
+void Deliver(Handoff& h, SharedPixels&& pixels, const std::array<uint32_t, 256>& argb) {
     std::unique_lock lock(h.mutex);
     uint64_t serial = h.pending.serial + 1;
     h.pending.pixels = std::move(pixels);
@@ -92,18 +96,20 @@ bool SubmitFrame(const PixelSurface& frame, const PaletteEntry2D* palette) {
     if (!Showable(frame)) return false;
     std::array<uint32_t, 256> argb = palette ? PaletteToArgb(palette) : GreyPalette();
     Handoff& h = State();
-    PixelSurface copy = SpareBuffer(h, frame);
-    copy.CopyFrom(frame);
+    SharedPixels copy = SpareBuffer(h, frame);
+    copy.Exclusive()->CopyFrom(frame);
     Deliver(h, std::move(copy), argb);
     return true;
 }
 
-bool SubmitFrameBySwap(PixelSurface& frame, const PaletteEntry2D* palette) {
+bool SubmitFrameBySwap(PixelSurface& frame, const PaletteEntry2D* palette,
+                       SharedPixels* submitted) {
     if (!Showable(frame)) return false;
     std::array<uint32_t, 256> argb = palette ? PaletteToArgb(palette) : GreyPalette();
     Handoff& h = State();
-    PixelSurface spare = SpareBuffer(h, frame);
-    std::swap(spare, frame);
+    SharedPixels spare = SpareBuffer(h, frame);
+    std::swap(*spare.Exclusive(), frame);
+    if (submitted) *submitted = spare;
     Deliver(h, std::move(spare), argb);
     return true;
 }
