@@ -119,7 +119,8 @@ public:
     void DeferRestoreFrom(SharedPixels shown);
     // For a caller about to overwrite every pixel: a deferred frame is dropped unread.
     void DropDeferredRestore() { restoreFrom_.Reset(); }
-    bool RestoreDeferred() const { return restoreFrom_.HasStorage(); }
+    // The frame the surface reads as while its restore is deferred; no storage otherwise.
+    const SharedPixels& DeferredFrame() const { return restoreFrom_; }
 
 private:
     friend class Graphics2D;

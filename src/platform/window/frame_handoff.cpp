@@ -114,6 +114,12 @@ bool SubmitFrameBySwap(PixelSurface& frame, const PaletteEntry2D* palette,
     return true;
 }
 
+bool SubmitSharedFrame(const SharedPixels& frame, const PaletteEntry2D* palette) {
+    if (!Showable(frame)) return false;
+    Deliver(State(), SharedPixels(frame), palette ? PaletteToArgb(palette) : GreyPalette());
+    return true;
+}
+
 bool TakeSubmittedFrame(SubmittedFrame& frame) {
     Handoff& h = State();
     std::lock_guard lock(h.mutex);

@@ -35,6 +35,10 @@ bool FrameShowable(const PixelSurface& frame);
 bool SubmitFrameBySwap(PixelSurface& frame, const PaletteEntry2D* palette = nullptr,
                        SharedPixels* submitted = nullptr);
 
+// The same for a frame already shared with the window thread (one handed
+// over before, not written since): it goes again as it is.
+bool SubmitSharedFrame(const SharedPixels& frame, const PaletteEntry2D* palette = nullptr);
+
 // A frame as the window thread takes it.
 struct SubmittedFrame {
     SharedPixels pixels;
