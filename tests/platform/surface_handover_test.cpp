@@ -128,6 +128,17 @@ std::vector<Step> Steps() {
              d.target->BltFast(0, 0, s, Rect{0, 0, s.Width(), s.Height()}, false);
          }},
         {"pixels by reference", [](Display&, Surface2D& s) { s.Pixels().SetPixel(9, 9, 0x66); }},
+        {"opaque band, then a part below it",
+         [](Display& d, Surface2D& s) {
+             const Rect band{0, 0, s.Width(), 320}, below{10, 330, 200, 400};
+             s.Blt(&band, *d.pattern, &band, false);
+             s.ColorFill(&below, 0x77);
+         }},
+        {"opaque band, then a read across its edge",
+         [](Display& d, Surface2D& s) {
+             s.BltFast(0, 100, *d.pattern, Rect{0, 0, s.Width(), 50}, false);
+             d.target->BltFast(0, 0, s, Rect{0, 80, s.Width(), 200}, false);
+         }},
         {"lost and restored",
          [](Display&, Surface2D& s) {
              s.SimulateLost();

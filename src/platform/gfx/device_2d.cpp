@@ -84,25 +84,21 @@ Surface2D::~Surface2D() {
 
 void Surface2D::DeferRestoreFrom(SharedPixels shown) {
     const PixelSurface& frame = shown;
-    if (frame.Width() != Width() || frame.Height() != Height() || frame.Format() != Format()) {
-        restoreFrom_.Reset();
+    if (frame.Width() != Width() || frame.Height() != Height() || frame.Format() != Format() ||
+        frame.Pitch() != pixels_.Pitch()) {
+        deferred_.Reset();
         pixels_.CopyFrom(frame);
         return;
     }
-    restoreFrom_ = std::move(shown);
-}
-
-void Surface2D::CompleteRestore() {
-    if (!restoreFrom_.HasStorage()) return;
-    pixels_.CopyFrom(restoreFrom_);
-    restoreFrom_.Reset();
+    deferred_.Defer(std::move(shown));
 }
 
 void Surface2D::PrepareWrite(const Rect& cut, bool opaque) {
-    if (opaque && cut.left == 0 && cut.top == 0 && cut.right == Width() && cut.bottom == Height())
-        restoreFrom_.Reset();
+    if (!deferred_.Pending()) return;
+    if (opaque && cut.left == 0 && cut.right == Width())
+        deferred_.Drop(cut.top, cut.bottom);
     else
-        CompleteRestore();
+        deferred_.Restore(pixels_, cut.top, cut.bottom);
 }
 
 GfxResult Surface2D::Lock(LockedRect* out) {
@@ -162,7 +158,7 @@ GfxResult Surface2D::BltFast(int x, int y, Surface2D& src, const Rect& srcRect, 
     from.right = from.left + cut.Width();
     from.bottom = from.top + cut.Height();
     const auto key = useColorKey ? src.colorKey_ : std::nullopt;
-    src.CompleteRestore();
+    src.PrepareRead(from.top, from.bottom);
     PrepareWrite(cut, !key);
     BlitCopy(pixels_, cut.left, cut.top, src.pixels_, from, key);
     return kGfxOk;
@@ -180,7 +176,7 @@ GfxResult Surface2D::Blt(const Rect* dstRect, Surface2D& src, const Rect* srcRec
     const Rect cut = ClipRect(full, Width(), Height());
     if (cut.Empty()) return kGfxOk;
     const auto key = useColorKey ? src.colorKey_ : std::nullopt;
-    src.CompleteRestore();
+    src.PrepareRead(sr.top, sr.bottom);
     PrepareWrite(cut, !key);
     if (full.Width() == sr.Width() && full.Height() == sr.Height()) {
         Rect from{sr.left + cut.left - full.left, sr.top + cut.top - full.top, 0, 0};
