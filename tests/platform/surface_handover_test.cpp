@@ -17,8 +17,8 @@ namespace {
 
 // A windowed 2-D display: the primary, a back buffer of its shape, a
 // pattern surface to blit from and one to blit into. `ref` is drawn exactly
-// like `back` but always presented by copy, so it is what the back buffer,
-// the primary and the window must show.
+// like `back` but never handed over (what a present by copy leaves), so it
+// is what the back buffer, the primary and the window must show.
 struct Display {
     explicit Display(int bits) {
         ResetDevice2DSettings();

@@ -7,9 +7,9 @@
 #include <optional>
 #include <vector>
 
+#include "platform/gfx/deferred_restore.h"
 #include "platform/gfx/gfx_result.h"
 #include "platform/gfx/pixel_surface.h"
-#include "platform/gfx/deferred_restore.h"
 #include "platform/gfx/shared_pixels.h"
 
 namespace platform {

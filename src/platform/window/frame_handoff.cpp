@@ -15,6 +15,7 @@ struct Handoff {
     std::mutex mutex;
     std::condition_variable shown;
     SubmittedFrame pending;  // serial 0: nothing submitted yet
+    SharedPixels spare;      // a buffer nobody else holds, kept for the next hand-over
     uint64_t lastShown = 0;
     bool waitForDisplay = false;
     int refreshHz = 0;
@@ -55,19 +56,24 @@ bool FrameShowable(const PixelSurface& frame) {
 
 namespace {
 
+bool Fits(SharedPixels& buffer, const PixelSurface& frame) {
+    const PixelSurface* pixels = buffer.Exclusive();
+    return pixels && pixels->Width() == frame.Width() && pixels->Height() == frame.Height() &&
+           pixels->Format() == frame.Format();
+}
+
 // A buffer of the frame's shape for the next hand-over: the one the window
-// thread gave back when it fits and nobody else holds it any more (a new one,
-// allocated outside the lock, otherwise, so the window thread is never held
-// up by it).
+// thread gave back, or the one kept aside, when it fits and nobody else holds
+// it any more (a new one, allocated outside the lock, otherwise, so the
+// window thread is never held up by it).
 SharedPixels SpareBuffer(Handoff& h, const PixelSurface& frame) {
     SharedPixels spare;
     {
         std::lock_guard lock(h.mutex);
-        const PixelSurface* old = h.pending.pixels.Exclusive();
-        if (old && old->Width() == frame.Width() && old->Height() == frame.Height() &&
-            old->Format() == frame.Format()) {
+        if (Fits(h.pending.pixels, frame))
             spare = std::move(h.pending.pixels);
-        }
+        else if (Fits(h.spare, frame))
+            spare = std::move(h.spare);
     }
     if (!spare.HasStorage())
         spare = SharedPixels(PixelSurface(frame.Width(), frame.Height(), frame.Format()));
@@ -77,6 +83,9 @@ SharedPixels SpareBuffer(Handoff& h, const PixelSurface& frame) {
 void Deliver(Handoff& h, SharedPixels&& pixels, const std::array<uint32_t, 256>& argb) {
     std::unique_lock lock(h.mutex);
     uint64_t serial = h.pending.serial + 1;
+    // A frame replaced before the window took it (or a buffer the window gave
+    // back) is kept for a later hand-over when nobody else holds it.
+    if (h.pending.pixels.Exclusive()) h.spare = std::move(h.pending.pixels);
     h.pending.pixels = std::move(pixels);
     h.pending.palette = argb;
     h.pending.serial = serial;
@@ -171,6 +180,7 @@ void ResetFrameHandoff() {
     {
         std::lock_guard lock(h.mutex);
         h.pending = SubmittedFrame{};
+        h.spare.Reset();
         h.lastShown = 0;
         h.waitForDisplay = false;
         h.refreshHz = 0;
