@@ -6,6 +6,7 @@
 #include "media/draw/dd_context.h"
 #include "media/draw/dd_flip.h"
 #include "platform/window/frame_handoff.h"
+#include "platform/window/surface_handover.h"
 #include "platform/window_mailbox.h"
 #include "scenes/framework/frame_services.h"
 
@@ -31,21 +32,12 @@ platform::Surface2D* SurfaceOf(SD& sd) {
     return sd.lpDDSH ? sd.lpDDSH->lpSurface.get() : nullptr;
 }
 
-// Hands what the 2-D primary shows to the window, through the display palette
-// at 8 bits. A primary that the presentation has just written whole gives
-// its buffer away instead of being copied: the next presentation writes it
-// whole again before anything reads it.
-void SubmitPrimary(platform::Surface2D& primary, bool writtenWhole) {
-    const platform::PaletteEntry2D* entries = nullptr;
-    if (primary.Format() == platform::PixelFormat::kP8) {
-        std::shared_ptr<platform::Palette2D> palette = primary.GetPalette();
-        if (!palette) palette = lpDDPalette;
-        if (palette) entries = palette->Entries().data();
-    }
-    if (writtenWhole)
-        platform::SubmitFrameBySwap(primary.Pixels(), entries);
-    else
-        platform::SubmitFrame(primary.Pixels(), entries);
+// The display palette at 8 bits (the primary's own, else the device's); null otherwise.
+const platform::PaletteEntry2D* DisplayPalette(const platform::Surface2D& primary) {
+    if (primary.Format() != platform::PixelFormat::kP8) return nullptr;
+    std::shared_ptr<platform::Palette2D> palette = primary.GetPalette();
+    if (!palette) palette = lpDDPalette;
+    return palette ? palette->Entries().data() : nullptr;
 }
 
 // Whether a blit to `target` of a surface of the primary's own size covers it all.
@@ -60,19 +52,23 @@ void PresentDirectDraw(int nFrameRate) {
     platform::Surface2D* primary = SurfaceOf(PrimarySD);
     platform::Surface2D* back = SurfaceOf(BackBuffer);
     if (!primary || !back) return;
+    const platform::PaletteEntry2D* palette = DisplayPalette(*primary);
     // The software display has no vertical blank to wait for; the window's
     // presentation paces to the display when it runs with vertical sync.
-    bool writtenWhole = false;
     if (g_DDSettings.bWindowed) {
         const platform::Rect target = rcClientScreen;
+        // A back buffer that covers the primary whole goes to the window as
+        // it is, without the copy into the primary.
+        if (CoversWhole(*primary, *back, target) &&
+            platform::SubmitBackBufferWhole(*back, *primary, palette))
+            return;
         if (primary->Blt(&target, *back, nullptr, false) != platform::kGfxOk) return;
-        writtenWhole = CoversWhole(*primary, *back, target);
     } else if (!bBltPresent && nFrameRate <= 60) {
         if (primary->Flip() != platform::kGfxOk) return;
     } else {
         DDBlt(&PrimarySD, 0, 0, 640, 480, &BackBuffer, 0, 0, 0);
     }
-    SubmitPrimary(*primary, writtenWhole);
+    platform::SubmitFrame(primary->Pixels(), palette);
 }
 
 }  // namespace

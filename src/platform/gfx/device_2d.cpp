@@ -82,10 +82,30 @@ Surface2D::~Surface2D() {
     if (budget_) *budget_ += chargedBytes_;
 }
 
+void Surface2D::DeferRestoreFrom(SharedPixels shown) {
+    const PixelSurface& frame = shown;
+    if (frame.Width() != Width() || frame.Height() != Height() || frame.Format() != Format() ||
+        frame.Pitch() != pixels_.Pitch()) {
+        deferred_.Reset();
+        pixels_.CopyFrom(frame);
+        return;
+    }
+    deferred_.Defer(std::move(shown));
+}
+
+void Surface2D::PrepareWrite(const Rect& cut, bool opaque) {
+    if (!deferred_.Pending()) return;
+    if (opaque && cut.left == 0 && cut.right == Width())
+        deferred_.Drop(cut.top, cut.bottom);
+    else
+        deferred_.Restore(pixels_, cut.top, cut.bottom);
+}
+
 GfxResult Surface2D::Lock(LockedRect* out) {
     if (!out || locked_) return kGfxInvalidCall;
     if (lost_) return kGfxSurfaceLost;
     if (Settings().failSurfaceLocks) return kGfxFailed;
+    CompleteRestore();
     locked_ = true;
     out->bits = pixels_.Bits();
     out->pitch = pixels_.Pitch();
@@ -99,6 +119,7 @@ GfxResult Surface2D::Unlock() {
 }
 
 GfxResult Surface2D::Restore() {
+    CompleteRestore();
     if (!lost_) return kGfxOk;
     lost_ = false;
     if (!systemMemory_) pixels_.FillAll(0);
@@ -136,8 +157,10 @@ GfxResult Surface2D::BltFast(int x, int y, Surface2D& src, const Rect& srcRect, 
     Rect from{srcRect.left + cut.left - x, srcRect.top + cut.top - y, 0, 0};
     from.right = from.left + cut.Width();
     from.bottom = from.top + cut.Height();
-    BlitCopy(pixels_, cut.left, cut.top, src.pixels_, from,
-             useColorKey ? src.colorKey_ : std::nullopt);
+    const auto key = useColorKey ? src.colorKey_ : std::nullopt;
+    src.PrepareRead(from.top, from.bottom);
+    PrepareWrite(cut, !key);
+    BlitCopy(pixels_, cut.left, cut.top, src.pixels_, from, key);
     return kGfxOk;
 }
 
@@ -153,6 +176,8 @@ GfxResult Surface2D::Blt(const Rect* dstRect, Surface2D& src, const Rect* srcRec
     const Rect cut = ClipRect(full, Width(), Height());
     if (cut.Empty()) return kGfxOk;
     const auto key = useColorKey ? src.colorKey_ : std::nullopt;
+    src.PrepareRead(sr.top, sr.bottom);
+    PrepareWrite(cut, !key);
     if (full.Width() == sr.Width() && full.Height() == sr.Height()) {
         Rect from{sr.left + cut.left - full.left, sr.top + cut.top - full.top, 0, 0};
         from.right = from.left + cut.Width();
@@ -167,13 +192,19 @@ GfxResult Surface2D::Blt(const Rect* dstRect, Surface2D& src, const Rect* srcRec
 GfxResult Surface2D::ColorFill(const Rect* dstRect, uint32_t value) {
     if (lost_) return kGfxSurfaceLost;
     if (locked_) return kGfxInvalidCall;
-    pixels_.Fill(dstRect ? *dstRect : Rect{0, 0, Width(), Height()}, value);
+    const Rect cut =
+        ClipRect(dstRect ? *dstRect : Rect{0, 0, Width(), Height()}, Width(), Height());
+    if (cut.Empty()) return kGfxOk;
+    PrepareWrite(cut, true);
+    pixels_.Fill(cut, value);
     return kGfxOk;
 }
 
 GfxResult Surface2D::Flip() {
     if (!primary_ || chain_.empty()) return kGfxInvalidCall;
     if (lost_) return kGfxSurfaceLost;
+    CompleteRestore();
+    for (auto& b : chain_) b->CompleteRestore();
     // front ← back 1 ← back 2 … ← old front
     std::swap(pixels_, chain_[0]->pixels_);
     for (size_t i = 1; i < chain_.size(); ++i)
@@ -297,7 +328,7 @@ int Graphics2D::LiveObjectCount() const {
 void Graphics2D::SimulateSurfacesLost() {
     for (auto& w : surfaces_)
         if (auto s = w.lock())
-            if (!s->systemMemory_) s->lost_ = true;
+            if (!s->systemMemory_) s->SimulateLost();
 }
 
 }  // namespace platform

@@ -7,8 +7,10 @@
 #include <optional>
 #include <vector>
 
+#include "platform/gfx/deferred_restore.h"
 #include "platform/gfx/gfx_result.h"
 #include "platform/gfx/pixel_surface.h"
+#include "platform/gfx/shared_pixels.h"
 
 namespace platform {
 
@@ -69,7 +71,10 @@ public:
     // system-memory surface keeps them.
     GfxResult IsLost() const { return lost_ ? kGfxSurfaceLost : kGfxOk; }
     GfxResult Restore();
-    void SimulateLost() { lost_ = true; }
+    void SimulateLost() {
+        CompleteRestore();
+        lost_ = true;
+    }
 
     // Source colour key (low = high); nullopt removes it.
     GfxResult SetColorKey(std::optional<uint32_t> key);
@@ -97,12 +102,42 @@ public:
     std::shared_ptr<Surface2D> GetAttachedBackBuffer() const;
     int BackBufferCount() const { return int(chain_.size()); }
 
-    PixelSurface& Pixels() { return pixels_; }
-    const PixelSurface& Pixels() const { return pixels_; }
+    // The pixels for any access (a deferred restore is completed first; that
+    // leaves what the surface reads as unchanged, so the const form does it too).
+    PixelSurface& Pixels() {
+        CompleteRestore();
+        return pixels_;
+    }
+    const PixelSurface& Pixels() const {
+        CompleteRestore();
+        return pixels_;
+    }
+
+    // Frame hand-over without a copy: from now on the surface reads as
+    // `shown`, a frame of its own size and format held elsewhere (its own
+    // buffer may hold anything). Row by row, whatever overwrites whole rows
+    // opaquely drops them unread; any other access first copies the rows it
+    // touches into the surface's buffer.
+    void DeferRestoreFrom(SharedPixels shown);
+    // For a caller about to overwrite every pixel: a deferred frame is dropped unread.
+    void DropDeferredRestore() { deferred_.Reset(); }
+    // The frame the surface reads as while nothing has touched it since
+    // DeferRestoreFrom; no storage otherwise.
+    SharedPixels UntouchedDeferredFrame() const {
+        return deferred_.Untouched() ? deferred_.Frame() : SharedPixels();
+    }
 
 private:
     friend class Graphics2D;
-    PixelSurface pixels_;
+    void CompleteRestore() const { deferred_.RestoreAll(pixels_); }
+    // Before a read of rows [top, bottom).
+    void PrepareRead(int top, int bottom) { deferred_.Restore(pixels_, top, bottom); }
+    // Before a write to `cut` (already cut to the surface): rows that an
+    // opaque write covers from edge to edge are dropped, the others copied back.
+    void PrepareWrite(const Rect& cut, bool opaque);
+
+    mutable PixelSurface pixels_;
+    mutable DeferredRestore deferred_;
     bool systemMemory_ = false;
     bool primary_ = false;
     bool lost_ = false;

@@ -15,6 +15,7 @@ struct Handoff {
     std::mutex mutex;
     std::condition_variable shown;
     SubmittedFrame pending;  // serial 0: nothing submitted yet
+    SharedPixels spare;      // a buffer nobody else holds, kept for the next hand-over
     uint64_t lastShown = 0;
     bool waitForDisplay = false;
     int refreshHz = 0;
@@ -49,30 +50,42 @@ bool Showable(const PixelSurface& frame) {
 
 }  // namespace
 
+bool FrameShowable(const PixelSurface& frame) {
+    return Showable(frame);
+}
+
 namespace {
 
+bool Fits(SharedPixels& buffer, const PixelSurface& frame) {
+    const PixelSurface* pixels = buffer.Exclusive();
+    return pixels && pixels->Width() == frame.Width() && pixels->Height() == frame.Height() &&
+           pixels->Format() == frame.Format();
+}
+
 // A buffer of the frame's shape for the next hand-over: the one the window
-// thread gave back when it fits (allocated outside the lock otherwise, so the
+// thread gave back, or the one kept aside, when it fits and nobody else holds
+// it any more (a new one, allocated outside the lock, otherwise, so the
 // window thread is never held up by it).
-PixelSurface SpareBuffer(Handoff& h, const PixelSurface& frame) {
-    PixelSurface spare;
+SharedPixels SpareBuffer(Handoff& h, const PixelSurface& frame) {
+    SharedPixels spare;
     {
         std::lock_guard lock(h.mutex);
-        if (h.pending.pixels.Width() == frame.Width() &&
-            h.pending.pixels.Height() == frame.Height() &&
-            h.pending.pixels.Format() == frame.Format()) {
-            // A moved-from surface keeps its size, so clear it.
+        if (Fits(h.pending.pixels, frame))
             spare = std::move(h.pending.pixels);
-            h.pending.pixels = PixelSurface();
-        }
+        else if (Fits(h.spare, frame))
+            spare = std::move(h.spare);
     }
-    if (spare.Empty()) spare = PixelSurface(frame.Width(), frame.Height(), frame.Format());
+    if (!spare.HasStorage())
+        spare = SharedPixels(PixelSurface(frame.Width(), frame.Height(), frame.Format()));
     return spare;
 }
 
-void Deliver(Handoff& h, PixelSurface&& pixels, const std::array<uint32_t, 256>& argb) {
+void Deliver(Handoff& h, SharedPixels&& pixels, const std::array<uint32_t, 256>& argb) {
     std::unique_lock lock(h.mutex);
     uint64_t serial = h.pending.serial + 1;
+    // A frame replaced before the window took it (or a buffer the window gave
+    // back) is kept for a later hand-over when nobody else holds it.
+    if (h.pending.pixels.Exclusive()) h.spare = std::move(h.pending.pixels);
     h.pending.pixels = std::move(pixels);
     h.pending.palette = argb;
     h.pending.serial = serial;
@@ -92,19 +105,27 @@ bool SubmitFrame(const PixelSurface& frame, const PaletteEntry2D* palette) {
     if (!Showable(frame)) return false;
     std::array<uint32_t, 256> argb = palette ? PaletteToArgb(palette) : GreyPalette();
     Handoff& h = State();
-    PixelSurface copy = SpareBuffer(h, frame);
-    copy.CopyFrom(frame);
+    SharedPixels copy = SpareBuffer(h, frame);
+    copy.Exclusive()->CopyFrom(frame);
     Deliver(h, std::move(copy), argb);
     return true;
 }
 
-bool SubmitFrameBySwap(PixelSurface& frame, const PaletteEntry2D* palette) {
+bool SubmitFrameBySwap(PixelSurface& frame, const PaletteEntry2D* palette,
+                       SharedPixels* submitted) {
     if (!Showable(frame)) return false;
     std::array<uint32_t, 256> argb = palette ? PaletteToArgb(palette) : GreyPalette();
     Handoff& h = State();
-    PixelSurface spare = SpareBuffer(h, frame);
-    std::swap(spare, frame);
+    SharedPixels spare = SpareBuffer(h, frame);
+    std::swap(*spare.Exclusive(), frame);
+    if (submitted) *submitted = spare;
     Deliver(h, std::move(spare), argb);
+    return true;
+}
+
+bool SubmitSharedFrame(const SharedPixels& frame, const PaletteEntry2D* palette) {
+    if (!Showable(frame)) return false;
+    Deliver(State(), SharedPixels(frame), palette ? PaletteToArgb(palette) : GreyPalette());
     return true;
 }
 
@@ -159,6 +180,7 @@ void ResetFrameHandoff() {
     {
         std::lock_guard lock(h.mutex);
         h.pending = SubmittedFrame{};
+        h.spare.Reset();
         h.lastShown = 0;
         h.waitForDisplay = false;
         h.refreshHz = 0;

@@ -5,6 +5,7 @@
 
 #include "platform/gfx/device_2d.h"
 #include "platform/gfx/pixel_surface.h"
+#include "platform/gfx/shared_pixels.h"
 
 namespace platform {
 
@@ -24,15 +25,23 @@ constexpr int kMaxFrameSide = 4096;
 // unknown-format frame, which is dropped.
 bool SubmitFrame(const PixelSurface& frame, const PaletteEntry2D* palette = nullptr);
 constexpr uint32_t kSubmitWaitMs = 250;
+// Whether SubmitFrame accepts the frame (size and format).
+bool FrameShowable(const PixelSurface& frame);
 // The same without a copy: the frame's own buffer is handed over, and `frame`
 // gets back a buffer of the same size and format whose contents are left
 // over from an earlier frame. For a drawing surface that is written whole
-// before its next hand-over.
-bool SubmitFrameBySwap(PixelSurface& frame, const PaletteEntry2D* palette = nullptr);
+// before its next hand-over, or that keeps `submitted`, the frame's storage
+// shared with the window thread (read-only), to restore itself from.
+bool SubmitFrameBySwap(PixelSurface& frame, const PaletteEntry2D* palette = nullptr,
+                       SharedPixels* submitted = nullptr);
+
+// The same for a frame already shared with the window thread (one handed
+// over before, not written since): it goes again as it is.
+bool SubmitSharedFrame(const SharedPixels& frame, const PaletteEntry2D* palette = nullptr);
 
 // A frame as the window thread takes it.
 struct SubmittedFrame {
-    PixelSurface pixels;
+    SharedPixels pixels;
     std::array<uint32_t, 256> palette{};  // 0xFFRRGGBB, for 8-bit frames
     uint64_t serial = 0;                  // 1 for the first frame submitted, then counting
 };
