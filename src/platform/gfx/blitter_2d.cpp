@@ -54,9 +54,10 @@ __m128i SplatKey(T key) {
 
 // One row of a colour-keyed copy: pixels equal to the key keep the target's.
 // Sixteen bytes at a time: a group without the key is stored whole, one
-// holding only the key skipped, a mix of the two selected.
+// holding only the key skipped, a mix of the two selected. Kept inline: a
+// sprite's rows are short, and a call per row costs as much as the row.
 template <class T>
-void CopyKeyedRow(T* d, const T* s, int w, T key) {
+[[gnu::always_inline]] inline void CopyKeyedRow(T* d, const T* s, int w, T key) {
     int j = 0;
 #if defined(__SSE2__)
     // A row copied onto itself keeps the pixel-by-pixel order.
