@@ -1,10 +1,12 @@
 // One DirectDraw fade frame (DDFade_UnPal) over the 640×480 back buffer at 32
-// and 16 bits, at the middle weight of a fade to black.
+// and 16 bits, at the middle weight of a fade to black; and one Direct3D fade
+// frame (the black overlay), averaged over a whole fade.
 #include <benchmark/benchmark.h>
 
 #include "media/draw/dd_context.h"
 #include "media/draw/dd_fade.h"
 #include "media/draw/dd_init.h"
+#include "media/draw/dd_palette.h"
 #include "media/draw/dd_surface.h"
 #include "media/draw/image_file_table.h"
 #include "media/draw/sd_lock.h"
@@ -41,5 +43,22 @@ void BM_FadeUnPal(benchmark::State& state) {
     DDEnd();
 }
 BENCHMARK(BM_FadeUnPal)->Arg(32)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+void BM_FadeOverlay(benchmark::State& state) {
+    const int32_t bpp = int32_t(state.range(0));
+    if (!DDInit(1, 0, 640, 480, bpp, 0, 1, 1, 60, 0, ImageBank, ImageFileTable, kImageFileCount,
+                0)) {
+        state.SkipWithError("set-up failed");
+        return;
+    }
+    Paint(&BackBuffer);
+    for (auto _ : state) {
+        DDFadeOut(PaletteShown, 0, 255, 0, 0, 0, 10.0, Palette, 0);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 640 * 480);
+    DDEnd();
+}
+BENCHMARK(BM_FadeOverlay)->Arg(32)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
