@@ -26,13 +26,18 @@ void Paint(SD* sd) {
         }
 }
 
+// The drawing layer windowed at 640×480 on one back-end, at the depth the
+// benchmark's argument gives.
+bool SetUp(int32_t d3d, benchmark::State& state) {
+    if (DDInit(d3d, 0, 640, 480, int32_t(state.range(0)), 0, 1, 1, 60, 0, ImageBank, ImageFileTable,
+               kImageFileCount, 0))
+        return true;
+    state.SkipWithError("set-up failed");
+    return false;
+}
+
 void BM_FadeUnPal(benchmark::State& state) {
-    const int32_t bpp = int32_t(state.range(0));
-    if (!DDInit(0, 0, 640, 480, bpp, 0, 1, 1, 60, 0, ImageBank, ImageFileTable, kImageFileCount,
-                0)) {
-        state.SkipWithError("set-up failed");
-        return;
-    }
+    if (!SetUp(0, state)) return;
     Paint(&FadeSD);
     Paint(&BackBuffer);
     for (auto _ : state) {
@@ -45,12 +50,7 @@ void BM_FadeUnPal(benchmark::State& state) {
 BENCHMARK(BM_FadeUnPal)->Arg(32)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 void BM_FadeOverlay(benchmark::State& state) {
-    const int32_t bpp = int32_t(state.range(0));
-    if (!DDInit(1, 0, 640, 480, bpp, 0, 1, 1, 60, 0, ImageBank, ImageFileTable, kImageFileCount,
-                0)) {
-        state.SkipWithError("set-up failed");
-        return;
-    }
+    if (!SetUp(1, state)) return;
     Paint(&BackBuffer);
     for (auto _ : state) {
         DDFadeOut(PaletteShown, 0, 255, 0, 0, 0, 10.0, Palette, 0);
