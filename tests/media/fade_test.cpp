@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <vector>
 
 #include "draw_effects_env.h"
+#include "media/draw/fade_rows.h"
 
 namespace {
 
@@ -150,7 +152,44 @@ TEST_P(Direct3DFadeTest, FrameThatCannotDrawKeepsItsAngle) {
     EXPECT_EQ(g_FadeAngles.dOutD3D, 80.0);
 }
 
+using DirectDrawFadeTest = FadeTest;
+
+// Odd sizes: the rows have padding, and the smaller surface of the two limits
+// the faded area on each axis; everything outside it stays.
+TEST_P(DirectDrawFadeTest, FadesTheCommonAreaOfSurfacesOfOddSizes) {
+    ASSERT_TRUE(DDCreateSurface(&a, 13, 5, 0, 0, 0, 0, 0));
+    ASSERT_TRUE(DDCreateSurface(&b, 11, 7, 0, 0, 0, 0, 0));
+    auto noise = [](int w, int h, uint32_t seed) {
+        std::vector<uint32_t> v(size_t(w) * size_t(h));
+        for (uint32_t& p : v) p = seed = seed * 1664525u + 1013904223u;
+        if (Bpp() == 16)
+            for (uint32_t& p : v) p &= 0xFFFF;
+        return v;
+    };
+    const std::vector<uint32_t> target = noise(13, 5, 1), source = noise(11, 7, 2);
+    Put(&a, 13, target);
+    Put(&b, 11, source);
+    ASSERT_TRUE(DDFade_UnPal(&a, 100, 40, 50, 60, &b));
+    std::vector<uint32_t> want = target;
+    for (int y = 0; y < 5; ++y) {
+        uint32_t* d = want.data() + size_t(y) * 13;
+        const uint32_t* s = source.data() + size_t(y) * 11;
+        if (Bpp() == 32) {
+            FadeRows32(d, 13, s, 11, 11, 1, 100, 40, 50, 60);
+        } else {
+            std::vector<uint16_t> d16(d, d + 11), s16(s, s + 11);
+            FadeRows16(d16.data(), 11, s16.data(), 11, 11, 1, 100, 40, 50, 60, SurfaceLayout);
+            std::copy(d16.begin(), d16.end(), d);
+        }
+    }
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 13; ++x)
+            EXPECT_EQ(Pixel(&a, x, y), want[size_t(y) * 13 + size_t(x)]) << x << "," << y;
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, FadeTest, ::testing::ValuesIn(kAllBackends), BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, DirectDrawFadeTest,
+                         ::testing::Values(Backend{false, 16}, Backend{false, 32}), BackendName);
 INSTANTIATE_TEST_SUITE_P(Backends, Direct3DFadeTest,
                          ::testing::Values(Backend{true, 16}, Backend{true, 32}), BackendName);
 

@@ -2,6 +2,7 @@
 // random blits, clipped, keyed and blended, must leave identical pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <string>
@@ -188,6 +189,52 @@ TEST_P(RowCopy2DTest, OverlappingCopiesOntoItself) {
         }
         std::string where;
         ASSERT_TRUE(SamePixels(s, want, &where)) << "round " << round << " at " << where;
+    }
+}
+
+// The nearest-pixel stretch one pixel at a time, reading the source as it is
+// at that moment (a surface stretched onto itself sees its earlier writes).
+void LiteralStretch(PixelSurface& dst, const Rect& full, const Rect& cut, const PixelSurface& src,
+                    const Rect& sr, std::optional<uint32_t> key) {
+    for (int y = cut.top; y < cut.bottom; ++y)
+        for (int x = cut.left; x < cut.right; ++x) {
+            const int sx = sr.left + int(int64_t(x - full.left) * sr.Width() / full.Width());
+            const int sy = sr.top + int(int64_t(y - full.top) * sr.Height() / full.Height());
+            const uint32_t v = src.PixelAt(sx, sy);
+            if (!key || v != *key) dst.SetPixel(x, y, v);
+        }
+}
+
+// Enlarged, shrunk and uneven scales, cut at every edge, with and without the
+// key, between two surfaces and from a surface onto itself.
+TEST_P(RowCopy2DTest, StretchDrawsWhatThePixelByPixelLoopDraws) {
+    constexpr int kSrcW = 64, kSrcH = 32, kDstW = 80;
+    std::mt19937 rng(23);
+    PixelSurface src(kSrcW, kSrcH, GetParam());
+    Randomise(src, rng);
+    PixelSurface fast(kDstW, kTargetH, GetParam()), literal(kDstW, kTargetH, GetParam());
+    for (int round = 0; round < kRounds; ++round) {
+        const bool onItself = round % 5 == 0;
+        if (onItself) {
+            Randomise(fast, rng);
+            literal.CopyFrom(fast);
+        }
+        const int sw = 1 + int(rng() % 40), sh = 1 + int(rng() % 30);
+        const int w = 1 + int(rng() % 70), h = 1 + int(rng() % 50);
+        const int x = int(rng() % (kDstW + 40)) - 30, y = int(rng() % (kTargetH + 40)) - 30;
+        const PixelSurface& from = onItself ? fast : src;
+        const int sx = int(rng() % uint32_t(std::min(kSrcW, kDstW) - sw + 1));
+        const int sy = int(rng() % uint32_t(std::min(kSrcH, kTargetH) - sh + 1));
+        const Rect full{x, y, x + w, y + h}, cut = ClipRect(full, kDstW, kTargetH);
+        const Rect sr{sx, sy, sx + sw, sy + sh};
+        if (cut.Empty()) continue;
+        const std::optional<uint32_t> key =
+            rng() % 2 ? std::optional<uint32_t>(from.PixelAt(sx, sy)) : std::nullopt;
+        LiteralStretch(literal, full, cut, onItself ? literal : src, sr, key);
+        BlitStretch(fast, full, cut, from, sr, key);
+        std::string where;
+        ASSERT_TRUE(SamePixels(fast, literal, &where))
+            << "round " << round << (onItself ? " onto itself" : "") << " at " << where;
     }
 }
 

@@ -3,7 +3,7 @@
 #include <fstream>
 
 namespace testing_support {
-namespace {
+
 void Put16(std::vector<uint8_t>& b, uint32_t v) {
     b.push_back(uint8_t(v));
     b.push_back(uint8_t(v >> 8));
@@ -12,7 +12,6 @@ void Put32(std::vector<uint8_t>& b, uint32_t v) {
     Put16(b, v);
     Put16(b, v >> 16);
 }
-}  // namespace
 
 std::vector<uint8_t> MakeBmp(const BmpSpec& s) {
     const size_t stride = (size_t(s.width) * size_t(s.bitCount) + 31) / 32 * 4;

@@ -18,6 +18,10 @@ struct BmpSpec {
 };
 
 std::vector<uint8_t> MakeBmp(const BmpSpec& spec);
+
+// Little-endian fields appended to a file being built.
+void Put16(std::vector<uint8_t>& b, uint32_t v);
+void Put32(std::vector<uint8_t>& b, uint32_t v);
 void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 
 }  // namespace testing_support

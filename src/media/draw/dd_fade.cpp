@@ -11,6 +11,7 @@
 #include "media/draw/dd_init.h"
 #include "media/draw/dd_quad.h"
 #include "media/draw/dd_scene.h"
+#include "media/draw/fade_rows.h"
 #include "media/draw/sd_lock.h"
 
 FadeAngles g_FadeAngles;
@@ -140,37 +141,11 @@ bool DDFade_UnPal(SD* target, int32_t weight, int32_t r, int32_t g, int32_t b, S
     const int32_t w = std::min(dl.m_lpSD->nWidth, sl.m_lpSD->nWidth);
     const int32_t h = std::min(dl.m_lpSD->nHeight, sl.m_lpSD->nHeight);
     const size_t dp = size_t(dl.m_nPitch), sp = size_t(sl.m_nPitch);
-    if (dl.m_nBpp == 32) {
-        for (int32_t y = 0; y < h; ++y) {
-            uint32_t* d = dl.Pixels<uint32_t>() + size_t(y) * dp;
-            const uint32_t* s = sl.Pixels<const uint32_t>() + size_t(y) * sp;
-            for (int32_t x = 0; x < w; ++x) {
-                const uint32_t v = s[x];
-                d[x] = (d[x] & 0xFF000000u) |
-                       uint32_t(Mix(r, weight, int32_t(v >> 16) & 255)) << 16 |
-                       uint32_t(Mix(g, weight, int32_t(v >> 8) & 255)) << 8 |
-                       Mix(b, weight, int32_t(v) & 255);
-            }
-        }
-    } else if (dl.m_nBpp == 16) {
-        const PixelLayout& l = SurfaceLayout;
-        const uint32_t mask = uint32_t(l.nRMax) << l.nRShift | uint32_t(l.nGMax) << l.nGShift |
-                              uint32_t(l.nBMax) << l.nBShift;
-        auto channel = [weight](uint32_t v, int32_t shift, int32_t max, int32_t colour) {
-            if (max <= 0) return 0u;
-            const int32_t c8 = int32_t((v >> shift) & uint32_t(max)) * 255 / max;
-            return uint32_t(Mix(colour, weight, c8) * max / 255) << shift;
-        };
-        for (int32_t y = 0; y < h; ++y) {
-            uint16_t* d = dl.Pixels<uint16_t>() + size_t(y) * dp;
-            const uint16_t* s = sl.Pixels<const uint16_t>() + size_t(y) * sp;
-            for (int32_t x = 0; x < w; ++x) {
-                const uint32_t v = s[x];
-                d[x] =
-                    uint16_t((d[x] & ~mask) | channel(v, l.nRShift, l.nRMax, r) |
-                             channel(v, l.nGShift, l.nGMax, g) | channel(v, l.nBShift, l.nBMax, b));
-            }
-        }
-    }
+    if (dl.m_nBpp == 32)
+        FadeRows32(dl.Pixels<uint32_t>(), dp, sl.Pixels<const uint32_t>(), sp, w, h, weight, r, g,
+                   b);
+    else if (dl.m_nBpp == 16)
+        FadeRows16(dl.Pixels<uint16_t>(), dp, sl.Pixels<const uint16_t>(), sp, w, h, weight, r, g,
+                   b, SurfaceLayout);
     return true;
 }

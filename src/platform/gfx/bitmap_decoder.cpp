@@ -20,21 +20,49 @@ uint32_t Le32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-// One channel of a bit-field pixel, widened to 8 bits.
+// One channel of a bit-field pixel, widened to 8 bits: value × 255 / largest.
+// Channels that take at most 65536 values read a table of the widened values.
 struct Field {
     uint32_t mask = 0;
     int shift = 0;
     uint32_t max = 0;
-    explicit Field(uint32_t m) : mask(m) {
+    bool wide = false;              // too many values for a table: divide
+    std::vector<uint8_t> table{0};  // no channel: always 0
+    // `top` is the largest pixel value of the depth (0xFFFF or 0xFFFFFFFF).
+    Field(uint32_t m, uint32_t top) : mask(m) {
         if (!m) return;
         while (!((m >> shift) & 1)) ++shift;
         max = m >> shift;
+        const uint32_t last = (top & mask) >> shift;
+        wide = last > 0xFFFF;
+        if (wide) return;
+        table.resize(size_t(last) + 1);
+        for (uint32_t k = 0; k <= last; ++k) table[k] = uint8_t(uint64_t(k) * 255 / max);
     }
     uint32_t Get(uint32_t v) const {
-        if (!max) return 0;
-        return uint32_t(uint64_t((v & mask) >> shift) * 255 / max);
+        const uint32_t k = (v & mask) >> shift;
+        return wide ? uint32_t(uint64_t(k) * 255 / max) : table[k];
     }
 };
+
+inline uint32_t Opaque(uint8_t red, uint8_t green, uint8_t blue) {
+    return 0xFF000000u | uint32_t(red) << 16 | uint32_t(green) << 8 | blue;
+}
+
+// One row of an indexed bitmap: indices packed from the high bits of each
+// byte, and their colours.
+template <int kBits>
+void DecodeIndexedRow(const uint8_t* src, int64_t width, const uint32_t* colours, uint8_t* idx,
+                      uint32_t* out) {
+    constexpr int kPer = 8 / kBits;
+    constexpr uint8_t kMask = uint8_t((1u << kBits) - 1);
+    for (int64_t x = 0; x < width; ++x) {
+        const int shift = 8 - kBits * (int(x % kPer) + 1);
+        const uint8_t i = uint8_t((src[x / kPer] >> shift) & kMask);
+        idx[x] = i;
+        out[x] = colours[i];
+    }
+}
 
 std::optional<DecodedBitmap> Fail(BitmapError* error, BitmapError e) {
     if (error) *error = e;
@@ -126,32 +154,50 @@ std::optional<DecodedBitmap> DecodeBmp(std::span<const uint8_t> data, BitmapErro
     const size_t count = size_t(width) * size_t(height);
     bmp.pixels.resize(count);
     if (bitCount <= 8) bmp.indices.resize(count);
-    const Field fr(masks[0]), fg(masks[1]), fb(masks[2]);
+    const uint32_t top = bitCount == 16 ? 0xFFFFu : 0xFFFFFFFFu;
+    const Field fr(masks[0], top), fg(masks[1], top), fb(masks[2], top);
+    uint32_t colours[256] = {};
+    for (size_t i = 0; i < bmp.colorTable.size(); ++i) {
+        const BitmapColor& c = bmp.colorTable[i];
+        colours[i] = Opaque(c.red, c.green, c.blue);
+    }
     for (int64_t r = 0; r < height; ++r) {
         const uint8_t* src = d + offBits + size_t(r) * size_t(stride);
         const size_t y = size_t(topDown ? r : height - 1 - r);
         uint32_t* out = bmp.pixels.data() + y * size_t(width);
-        if (bitCount <= 8) {
-            uint8_t* idx = bmp.indices.data() + y * size_t(width);
-            const int per = 8 / bitCount;
-            const uint8_t mask = uint8_t((1u << bitCount) - 1);
-            for (int64_t x = 0; x < width; ++x) {
-                const int shift = 8 - bitCount * (int(x % per) + 1);
-                const uint8_t i = uint8_t((src[x / per] >> shift) & mask);
-                idx[x] = i;
-                const BitmapColor& c = bmp.colorTable[i];
-                out[x] = 0xFF000000u | uint32_t(c.red) << 16 | uint32_t(c.green) << 8 | c.blue;
-            }
-        } else if (bitCount == 24) {
-            for (int64_t x = 0; x < width; ++x) {
+        uint8_t* idx = bitCount <= 8 ? bmp.indices.data() + y * size_t(width) : nullptr;
+        switch (bitCount) {
+            case 1:
+                DecodeIndexedRow<1>(src, width, colours, idx, out);
+                break;
+            case 4:
+                DecodeIndexedRow<4>(src, width, colours, idx, out);
+                break;
+            case 8:
+                DecodeIndexedRow<8>(src, width, colours, idx, out);
+                break;
+            case 24: {
+                // Blue, green, red: the low three bytes of a little-endian
+                // load; the last pixel of a row is read alone, as the last
+                // row may end the file.
+                int64_t x = 0;
+                for (; x + 1 < width; ++x) out[x] = 0xFF000000u | (Le32(src + x * 3) & 0xFFFFFFu);
                 const uint8_t* p = src + x * 3;
-                out[x] = 0xFF000000u | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+                out[x] = Opaque(p[2], p[1], p[0]);
+                break;
             }
-        } else {
-            for (int64_t x = 0; x < width; ++x) {
-                const uint32_t v = bitCount == 16 ? Le16(src + x * 2) : Le32(src + x * 4);
-                out[x] = 0xFF000000u | fr.Get(v) << 16 | fg.Get(v) << 8 | fb.Get(v);
-            }
+            case 16:
+                for (int64_t x = 0; x < width; ++x) {
+                    const uint32_t v = Le16(src + x * 2);
+                    out[x] = 0xFF000000u | fr.Get(v) << 16 | fg.Get(v) << 8 | fb.Get(v);
+                }
+                break;
+            default:
+                for (int64_t x = 0; x < width; ++x) {
+                    const uint32_t v = Le32(src + x * 4);
+                    out[x] = 0xFF000000u | fr.Get(v) << 16 | fg.Get(v) << 8 | fb.Get(v);
+                }
+                break;
         }
     }
     if (error) *error = BitmapError::kNone;
@@ -178,7 +224,16 @@ std::optional<DecodedBitmap> DecodeBitmap(std::span<const uint8_t> data, BitmapE
 std::optional<DecodedBitmap> LoadBitmapFile(std::string_view gamePath, BitmapError* error) {
     std::FILE* f = OpenGameFile(gamePath, "rb");
     if (!f) return Fail(error, BitmapError::kNotFound);
+    // One read of the size the file has; whatever lies beyond it (a file
+    // that grew, or one whose size cannot be told) is read in blocks after.
     std::vector<uint8_t> bytes;
+    long size = -1;
+    if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+    std::rewind(f);
+    if (size > 0) {
+        bytes.resize(size_t(size));
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+    }
     uint8_t buf[65536];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);

@@ -54,9 +54,10 @@ __m128i SplatKey(T key) {
 
 // One row of a colour-keyed copy: pixels equal to the key keep the target's.
 // Sixteen bytes at a time: a group without the key is stored whole, one
-// holding only the key skipped, a mix of the two selected.
+// holding only the key skipped, a mix of the two selected. Kept inline: a
+// sprite's rows are short, and a call per row costs as much as the row.
 template <class T>
-void CopyKeyedRow(T* d, const T* s, int w, T key) {
+[[gnu::always_inline]] inline void CopyKeyedRow(T* d, const T* s, int w, T key) {
     int j = 0;
 #if defined(__SSE2__)
     // A row copied onto itself keeps the pixel-by-pixel order.
@@ -72,7 +73,8 @@ void CopyKeyedRow(T* d, const T* s, int w, T key) {
             _mm_storeu_si128(out, v);
         } else if (m != 0xFFFF) {
             const __m128i old = _mm_loadu_si128(out);
-            _mm_storeu_si128(out, _mm_or_si128(_mm_and_si128(keyed, old), _mm_andnot_si128(keyed, v)));
+            _mm_storeu_si128(out,
+                             _mm_or_si128(_mm_and_si128(keyed, old), _mm_andnot_si128(keyed, v)));
         }
     }
 #endif
@@ -87,26 +89,53 @@ void CopyKeyed(PixelSurface& dst, int x, int y, const PixelSurface& src, const R
         CopyKeyedRow<T>(dst.RowAs<T>(y + i) + x, src.RowAs<T>(r.top + i) + r.left, w, key);
 }
 
+// The stretch of a surface onto itself, pixel by pixel: later pixels may
+// read what earlier ones wrote.
+template <class T>
+void StretchInPlace(PixelSurface& s, const Rect& full, const Rect& cut, const Rect& sr,
+                    const std::vector<int>& cols, const uint32_t* key) {
+    const int64_t fh = full.Height(), sh = sr.Height();
+    const T k = key ? T(*key) : T(0);
+    const int n = cut.Width();
+    for (int y = cut.top; y < cut.bottom; ++y) {
+        const T* from = s.RowAs<T>(sr.top + int(int64_t(y - full.top) * sh / fh));
+        T* d = s.RowAs<T>(y) + cut.left;
+        for (int j = 0; j < n; ++j) {
+            const T v = from[cols[size_t(j)]];
+            if (!key || v != k) d[j] = v;
+        }
+    }
+}
+
+// Between two surfaces each source row is stretched once, into a row of its
+// own; target rows that read the same source row copy it again, keyed sixteen
+// bytes at a time or whole.
 template <class T>
 void Stretch(PixelSurface& dst, const Rect& full, const Rect& cut, const PixelSurface& src,
              const Rect& sr, const uint32_t* key) {
     const int64_t fw = full.Width(), fh = full.Height(), sw = sr.Width(), sh = sr.Height();
-    std::vector<int> cols(size_t(cut.Width()));
+    const int n = cut.Width();
+    std::vector<int> cols(static_cast<size_t>(n));
     for (int x = cut.left; x < cut.right; ++x)
         cols[size_t(x - cut.left)] = sr.left + int(int64_t(x - full.left) * sw / fw);
-    const T k = key ? T(*key) : T(0);
+    if (&dst == &src) {
+        StretchInPlace<T>(dst, full, cut, sr, cols, key);
+        return;
+    }
+    std::vector<T> row(static_cast<size_t>(n));
+    int stretched = -1;  // the source row `row` holds
     for (int y = cut.top; y < cut.bottom; ++y) {
-        const T* s = src.RowAs<T>(sr.top + int(int64_t(y - full.top) * sh / fh));
-        T* d = dst.RowAs<T>(y) + cut.left;
-        const int n = cut.Width();
-        if (key) {
-            for (int j = 0; j < n; ++j) {
-                const T v = s[cols[size_t(j)]];
-                if (v != k) d[j] = v;
-            }
-        } else {
-            for (int j = 0; j < n; ++j) d[j] = s[cols[size_t(j)]];
+        const int sy = sr.top + int(int64_t(y - full.top) * sh / fh);
+        if (sy != stretched) {
+            const T* from = src.RowAs<T>(sy);
+            for (int j = 0; j < n; ++j) row[size_t(j)] = from[cols[size_t(j)]];
+            stretched = sy;
         }
+        T* d = dst.RowAs<T>(y) + cut.left;
+        if (key)
+            CopyKeyedRow<T>(d, row.data(), n, T(*key));
+        else
+            std::memcpy(d, row.data(), size_t(n) * sizeof(T));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/gfx/quad_constant_blend.h"
 #include "platform/gfx/quad_pixel_ops.h"
 #include "platform/gfx/quad_row_copy.h"
 
@@ -82,13 +83,13 @@ void FillConstant(const RectSetup& s, const QuadJob& job) {
     if (job.alphaBlend && a == 0) return;
     const bool solid = !job.alphaBlend || a == 255;
     const typename Tgt::T value = Tgt::Store(c);
+    if (!solid) {
+        BlendConstantRows<Tgt>(dst, s.x0, s.x1, s.y0, s.y1, c);
+        return;
+    }
     for (int y = s.y0; y < s.y1; ++y) {
         typename Tgt::T* d = dst.RowAs<typename Tgt::T>(y);
-        if (solid) {
-            std::fill(d + s.x0, d + s.x1, value);
-        } else {
-            for (int x = s.x0; x < s.x1; ++x) d[x] = Tgt::Store(Blend(c, Tgt::Load(d[x])));
-        }
+        std::fill(d + s.x0, d + s.x1, value);
     }
 }
 
