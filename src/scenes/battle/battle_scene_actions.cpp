@@ -289,8 +289,14 @@ int BattleScene::ExecuteTimeShift(BattleUnit& actor, SkillRecord& skill, BattleU
     PredictAction(m_Result);
     if (!PercentChance(m_Result.nHit)) return 0;
     ShiftTimeline(skill.m_nPower, actor);
-    actor.m_bQuickUsed = 0;
-    if (m_nActionType != kActionQuickSkill) {
+    // The effect gives its unit a further action at once (the quick action
+    // back, or a full gauge), but once only until the turn moves on: a free
+    // time skill that a rule picks again and again would hold the battle for ever.
+    const bool followUp = actor.m_bTimeFollowUp == 0;
+    actor.m_bTimeFollowUp = 1;
+    const bool quick = m_nActionType == kActionQuickSkill;
+    if (followUp || !quick) actor.m_bQuickUsed = 0;
+    if (followUp && !quick) {
         actor.m_nGauge = ClampToInt(int64_t{actor.m_nGauge} + 1000);
         BuildTimeline(1);
     } else {

@@ -56,6 +56,8 @@ int BattleScene::AdvanceTurn() {
     const int a = m_pAttacker->GaugeStep(m_pDefender->Value(8));
     const int b = m_pDefender->GaugeStep(m_pAttacker->Value(8));
     m_nCurrentTurn += 1;
+    m_pAttacker->m_bTimeFollowUp = 0;
+    m_pDefender->m_bTimeFollowUp = 0;
     if (m_nCurrentTurn >= m_nTurnLimit) return 3;
     m_pAttacker->m_nGauge = AddGauge(m_pAttacker->m_nGauge, a);
     if (!(SystemData.m_bDefenderWaits && m_pAttacker->m_bHasActed == 0))
