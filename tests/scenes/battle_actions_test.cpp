@@ -222,6 +222,36 @@ TEST_F(BattleActionTest, TerrainChangeSwapsModifiersAndTurnLimit) {
     EXPECT_EQ(scene_->m_nTurnLimit, 14);
 }
 
+// However large the land's percentage, the battle lasts at most 9999 turns,
+// from its start and after a terrain effect.
+TEST_F(BattleActionTest, BattleTimeInPercentStaysWithinTheTurnCut) {
+    const int toTime = AddSkill(kSkillTerrain, 3, 5, 100, 0);  // land 4
+    const struct {
+        int percent, turns;
+    } cases[] = {
+        {100000, kMaxBattleTurns},  // 27 000 turns
+        {INT_MAX, kMaxBattleTurns},
+        {50, 14},
+        {-50, -14},  // no turn at all
+    };
+    for (const auto& c : cases) {
+        LandTable[4].m_nEffectValue = c.percent;
+        BattleStageLink link;
+        link.pAlly = &ally_;
+        link.pEnemy = &enemy_;
+        link.bAllyPhase = 1;
+        link.nLand = 4;
+        scene_ = std::make_unique<BattleScene>();
+        scene_->Begin(link);
+        ASSERT_EQ(scene_->m_nTurnLimit, c.turns) << c.percent;
+        Begin();  // on land 0, then to land 4
+        Choose(true, kActionSkill, toTime);
+        scene_->ExecuteAction();
+        ASSERT_EQ(scene_->m_nTerrain, 4);
+        ASSERT_EQ(scene_->m_nTurnLimit, c.turns) << c.percent;
+    }
+}
+
 TEST_F(BattleActionTest, PercentTerrainComputesOnTheStartingValue) {
     BattleStageLink link;
     link.pAlly = &ally_;

@@ -318,11 +318,9 @@ int BattleScene::ExecuteTerrainChange(BattleUnit&, SkillRecord& skill, BattleUni
     m_UnitA.ApplyModifiers(n, &previous);
     m_UnitB.ApplyModifiers(n, &previous);
     const LandRecord& land = LandTable.CheckedVectorAt(n);
-    if (land.m_nEffect == 1) {
-        m_nTurnLimit = PercentOf(SystemData.m_nBattleTurns, land.m_nEffectValue);
-        BuildTimeline(0);
-    } else if (m_nTurnLimit != SystemData.m_nBattleTurns) {
-        m_nTurnLimit = SystemData.m_nBattleTurns;
+    const int limit = TurnLimitOn(land);
+    if (land.m_nEffect == 1 || m_nTurnLimit != limit) {
+        m_nTurnLimit = limit;
         BuildTimeline(0);
     }
     return 1;
