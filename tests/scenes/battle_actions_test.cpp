@@ -156,6 +156,43 @@ TEST_F(BattleActionTest, CriticalDamageCutDoublesThePowerOnly) {
     EXPECT_EQ(scene_->m_UnitA.Value(kStatHp), 60);  // healed 10, not 20
 }
 
+// HP amounts at the int limits from Skill.dat and Item.dat keep their sign:
+// harm stays harm (down to 1 HP) and a medicine never heals by it.
+TEST_F(BattleActionTest, HpAmountsAtTheIntLimitsKeepTheirSign) {
+    const int heal = AddSkill(kSkillHeal, 0, INT_MIN);  // the formula gives 0 before the change
+    const int support = AddSkill(kSkillSupport, 0, 0);
+    enum Source { kHealSkill, kSupportSkill, kMedicine, kPercentMedicine };
+    const struct {
+        Source source;
+        int value, amount, hp;
+    } cases[] = {
+        {kHealSkill, INT_MIN, 999, 1},      {kHealSkill, INT_MIN + 1, 999, 1},
+        {kSupportSkill, INT_MIN, 999, 1},   {kSupportSkill, INT_MIN + 1, 999, 1},
+        {kMedicine, INT_MIN, 0, 50},        {kMedicine, INT_MIN + 1, 0, 50},
+        {kPercentMedicine, INT_MIN, 0, 50}, {kPercentMedicine, INT_MIN + 1, 0, 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "source " << c.source << " value " << c.value);
+        Progress.m_Inventory.assign(4, ItemSlot());
+        Progress.AddItem(2, 1);
+        SkillTable[heal].m_nModifier[kStatHp] = c.value;
+        SkillTable[support].m_nModifier[kStatHp] = c.value;
+        ItemTable[2].m_nModifier[kStatHp] = c.value;
+        ItemTable[2].m_bPercent = c.source == kPercentMedicine ? 1 : 0;
+        Begin();
+        scene_->m_UnitA.ValueRef(kStatHp) =
+            c.source == kHealSkill || c.source == kSupportSkill ? 100 : 50;
+        if (c.source == kHealSkill || c.source == kSupportSkill)
+            Choose(true, kActionSkill, c.source == kHealSkill ? heal : support);
+        else
+            Choose(true, kActionItem, 2);
+        scene_->PredictAction(scene_->m_Result);
+        EXPECT_EQ(scene_->m_Result.nAmount, c.amount);
+        scene_->ExecuteAction();
+        EXPECT_EQ(scene_->m_UnitA.Value(kStatHp), c.hp);
+    }
+}
+
 TEST_F(BattleActionTest, MedicineIsUsedUpOnlyWhenItHits) {
     Progress.m_Inventory.assign(4, ItemSlot());
     Progress.AddItem(2, 2);
@@ -195,6 +232,7 @@ TEST_F(BattleActionTest, TerrainChangeSwapsModifiersAndTurnLimit) {
     const int toMinus = AddSkill(kSkillTerrain, 3, 3, 100, 0);  // land 2
     const int toTime = AddSkill(kSkillTerrain, 3, 5, 100, 0);   // land 4
     const int toNowhere = AddSkill(kSkillTerrain, 3, 9, 100, 0);
+    const int belowAll = AddSkill(kSkillTerrain, 3, INT_MIN, 100, 0);
     g_BattleStage = BattleStageLink();
     scene_ = std::make_unique<BattleScene>();
     BattleStageLink link;
@@ -216,10 +254,12 @@ TEST_F(BattleActionTest, TerrainChangeSwapsModifiersAndTurnLimit) {
     EXPECT_EQ(scene_->m_nTurnLimit, 14);  // 27 at 50 %, rounded
     EXPECT_EQ(scene_->m_UnitA.Value(2), 10);
 
-    Choose(true, kActionSkill, toNowhere);  // no such land: a hit that changes nothing
-    scene_->ExecuteAction();
-    EXPECT_EQ(scene_->m_nTerrain, 4);
-    EXPECT_EQ(scene_->m_nTurnLimit, 14);
+    for (const int skill : {toNowhere, belowAll}) {  // no such land: a hit that changes nothing
+        Choose(true, kActionSkill, skill);
+        scene_->ExecuteAction();
+        EXPECT_EQ(scene_->m_nTerrain, 4);
+        EXPECT_EQ(scene_->m_nTurnLimit, 14);
+    }
 }
 
 // However large the land's percentage, the battle lasts at most 9999 turns,
