@@ -307,25 +307,27 @@ TEST_F(BattleActionTest, PercentTerrainComputesOnTheStartingValue) {
     EXPECT_EQ(scene_->m_UnitA.Value(2), 35);  // 50 % of the base 10 comes off
 }
 
+// Modifiers anywhere in the int range move the stat to its bounds, never
+// past them by a wrapped sum.
 TEST_F(BattleActionTest, TerrainModifiersAtTheIntLimitsClampTheStat) {
-    BattleStageLink link;
-    link.pAlly = &ally_;
-    link.pEnemy = &enemy_;
-    link.bAllyPhase = 1;
-    link.nLand = 0;
-    scene_ = std::make_unique<BattleScene>();
-    scene_->Begin(link);
-    LandRecord previous = LandTable[0];
-    previous.m_bPercent = 0;
-    previous.m_nModifier[2] = INT_MIN;
-    LandTable[0].m_bPercent = 0;
-    LandTable[0].m_nModifier[2] = INT_MAX;
-    scene_->m_UnitA.ValueRef(2) = 20;
-    scene_->m_UnitA.ApplyModifiers(0, &previous);
-    EXPECT_EQ(scene_->m_UnitA.Value(2), kStatMax);
-    LandTable[0].m_nModifier[2] = INT_MIN;
-    scene_->m_UnitA.ApplyModifiers(0, nullptr);
-    EXPECT_EQ(scene_->m_UnitA.Value(2), 0);
+    const struct {
+        int previous, current, value;  // previous 0: no land before
+    } cases[] = {
+        {INT_MIN, 0, kStatMax}, {INT_MIN + 1, 0, kStatMax},   {INT_MAX, 0, 0},
+        {0, INT_MAX, kStatMax}, {0, INT_MAX - 1, kStatMax},   {0, INT_MIN, 0},
+        {INT_MIN, INT_MIN, 0},  {INT_MAX, INT_MAX, kStatMax},
+    };
+    Begin();
+    for (const auto& c : cases) {
+        LandRecord previous = LandTable[0];
+        previous.m_bPercent = 0;
+        previous.m_nModifier[2] = c.previous;
+        LandTable[0].m_bPercent = 0;
+        LandTable[0].m_nModifier[2] = c.current;
+        scene_->m_UnitA.ValueRef(2) = 20;
+        scene_->m_UnitA.ApplyModifiers(0, c.previous != 0 ? &previous : nullptr);
+        EXPECT_EQ(scene_->m_UnitA.Value(2), c.value) << c.previous << " then " << c.current;
+    }
 }
 
 }  // namespace

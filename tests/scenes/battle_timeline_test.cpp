@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <utility>
 #include <vector>
 
@@ -34,7 +35,10 @@ TEST_F(BattleTimelineTest, GaugeShareFromBothSpeeds) {
         {10, 10, 5, 200, 100, true, 133},  // 30 against 15
         {10, 10, 5, 200, 100, false, 66},  // 15 against 30
         {-20, 10, 0, 100, 100, true, 0},
-        {10, 10, 2147483647, 1, 1, true, 100},  // an offset at the int limit does not overflow
+        // An offset near the int limit: one speed plus the offset passes INT_MAX,
+        // the other does not; summed wide both stay positive and equal.
+        {20, 10, INT_MAX - 15, 1, 1, true, 100},
+        {10, 20, INT_MAX - 15, 1, 1, true, 100},
     };
     for (const auto& c : cases) {
         SystemData.m_nSpeedOffset = c.offset;
