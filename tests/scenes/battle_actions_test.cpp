@@ -156,6 +156,43 @@ TEST_F(BattleActionTest, CriticalDamageCutDoublesThePowerOnly) {
     EXPECT_EQ(scene_->m_UnitA.Value(kStatHp), 60);  // healed 10, not 20
 }
 
+// HP amounts at the int limits from Skill.dat and Item.dat keep their sign:
+// harm stays harm (down to 1 HP) and a medicine never heals by it.
+TEST_F(BattleActionTest, HpAmountsAtTheIntLimitsKeepTheirSign) {
+    const int heal = AddSkill(kSkillHeal, 0, INT_MIN);  // the formula gives 0 before the change
+    const int support = AddSkill(kSkillSupport, 0, 0);
+    enum Source { kHealSkill, kSupportSkill, kMedicine, kPercentMedicine };
+    const struct {
+        Source source;
+        int value, amount, hp;
+    } cases[] = {
+        {kHealSkill, INT_MIN, 999, 1},      {kHealSkill, INT_MIN + 1, 999, 1},
+        {kSupportSkill, INT_MIN, 999, 1},   {kSupportSkill, INT_MIN + 1, 999, 1},
+        {kMedicine, INT_MIN, 0, 50},        {kMedicine, INT_MIN + 1, 0, 50},
+        {kPercentMedicine, INT_MIN, 0, 50}, {kPercentMedicine, INT_MIN + 1, 0, 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "source " << c.source << " value " << c.value);
+        Progress.m_Inventory.assign(4, ItemSlot());
+        Progress.AddItem(2, 1);
+        SkillTable[heal].m_nModifier[kStatHp] = c.value;
+        SkillTable[support].m_nModifier[kStatHp] = c.value;
+        ItemTable[2].m_nModifier[kStatHp] = c.value;
+        ItemTable[2].m_bPercent = c.source == kPercentMedicine ? 1 : 0;
+        Begin();
+        scene_->m_UnitA.ValueRef(kStatHp) =
+            c.source == kHealSkill || c.source == kSupportSkill ? 100 : 50;
+        if (c.source == kHealSkill || c.source == kSupportSkill)
+            Choose(true, kActionSkill, c.source == kHealSkill ? heal : support);
+        else
+            Choose(true, kActionItem, 2);
+        scene_->PredictAction(scene_->m_Result);
+        EXPECT_EQ(scene_->m_Result.nAmount, c.amount);
+        scene_->ExecuteAction();
+        EXPECT_EQ(scene_->m_UnitA.Value(kStatHp), c.hp);
+    }
+}
+
 TEST_F(BattleActionTest, MedicineIsUsedUpOnlyWhenItHits) {
     Progress.m_Inventory.assign(4, ItemSlot());
     Progress.AddItem(2, 2);
@@ -195,6 +232,7 @@ TEST_F(BattleActionTest, TerrainChangeSwapsModifiersAndTurnLimit) {
     const int toMinus = AddSkill(kSkillTerrain, 3, 3, 100, 0);  // land 2
     const int toTime = AddSkill(kSkillTerrain, 3, 5, 100, 0);   // land 4
     const int toNowhere = AddSkill(kSkillTerrain, 3, 9, 100, 0);
+    const int belowAll = AddSkill(kSkillTerrain, 3, INT_MIN, 100, 0);
     g_BattleStage = BattleStageLink();
     scene_ = std::make_unique<BattleScene>();
     BattleStageLink link;
@@ -216,10 +254,42 @@ TEST_F(BattleActionTest, TerrainChangeSwapsModifiersAndTurnLimit) {
     EXPECT_EQ(scene_->m_nTurnLimit, 14);  // 27 at 50 %, rounded
     EXPECT_EQ(scene_->m_UnitA.Value(2), 10);
 
-    Choose(true, kActionSkill, toNowhere);  // no such land: a hit that changes nothing
-    scene_->ExecuteAction();
-    EXPECT_EQ(scene_->m_nTerrain, 4);
-    EXPECT_EQ(scene_->m_nTurnLimit, 14);
+    for (const int skill : {toNowhere, belowAll}) {  // no such land: a hit that changes nothing
+        Choose(true, kActionSkill, skill);
+        scene_->ExecuteAction();
+        EXPECT_EQ(scene_->m_nTerrain, 4);
+        EXPECT_EQ(scene_->m_nTurnLimit, 14);
+    }
+}
+
+// However large the land's percentage, the battle lasts at most 9999 turns,
+// from its start and after a terrain effect.
+TEST_F(BattleActionTest, BattleTimeInPercentStaysWithinTheTurnCut) {
+    const int toTime = AddSkill(kSkillTerrain, 3, 5, 100, 0);  // land 4
+    const struct {
+        int percent, turns;
+    } cases[] = {
+        {100000, kMaxBattleTurns},  // 27 000 turns
+        {INT_MAX, kMaxBattleTurns},
+        {50, 14},
+        {-50, -14},  // no turn at all
+    };
+    for (const auto& c : cases) {
+        LandTable[4].m_nEffectValue = c.percent;
+        BattleStageLink link;
+        link.pAlly = &ally_;
+        link.pEnemy = &enemy_;
+        link.bAllyPhase = 1;
+        link.nLand = 4;
+        scene_ = std::make_unique<BattleScene>();
+        scene_->Begin(link);
+        ASSERT_EQ(scene_->m_nTurnLimit, c.turns) << c.percent;
+        Begin();  // on land 0, then to land 4
+        Choose(true, kActionSkill, toTime);
+        scene_->ExecuteAction();
+        ASSERT_EQ(scene_->m_nTerrain, 4);
+        ASSERT_EQ(scene_->m_nTurnLimit, c.turns) << c.percent;
+    }
 }
 
 TEST_F(BattleActionTest, PercentTerrainComputesOnTheStartingValue) {
@@ -237,25 +307,27 @@ TEST_F(BattleActionTest, PercentTerrainComputesOnTheStartingValue) {
     EXPECT_EQ(scene_->m_UnitA.Value(2), 35);  // 50 % of the base 10 comes off
 }
 
+// Modifiers anywhere in the int range move the stat to its bounds, never
+// past them by a wrapped sum.
 TEST_F(BattleActionTest, TerrainModifiersAtTheIntLimitsClampTheStat) {
-    BattleStageLink link;
-    link.pAlly = &ally_;
-    link.pEnemy = &enemy_;
-    link.bAllyPhase = 1;
-    link.nLand = 0;
-    scene_ = std::make_unique<BattleScene>();
-    scene_->Begin(link);
-    LandRecord previous = LandTable[0];
-    previous.m_bPercent = 0;
-    previous.m_nModifier[2] = INT_MIN;
-    LandTable[0].m_bPercent = 0;
-    LandTable[0].m_nModifier[2] = INT_MAX;
-    scene_->m_UnitA.ValueRef(2) = 20;
-    scene_->m_UnitA.ApplyModifiers(0, &previous);
-    EXPECT_EQ(scene_->m_UnitA.Value(2), kStatMax);
-    LandTable[0].m_nModifier[2] = INT_MIN;
-    scene_->m_UnitA.ApplyModifiers(0, nullptr);
-    EXPECT_EQ(scene_->m_UnitA.Value(2), 0);
+    const struct {
+        int previous, current, value;  // previous 0: no land before
+    } cases[] = {
+        {INT_MIN, 0, kStatMax}, {INT_MIN + 1, 0, kStatMax},   {INT_MAX, 0, 0},
+        {0, INT_MAX, kStatMax}, {0, INT_MAX - 1, kStatMax},   {0, INT_MIN, 0},
+        {INT_MIN, INT_MIN, 0},  {INT_MAX, INT_MAX, kStatMax},
+    };
+    Begin();
+    for (const auto& c : cases) {
+        LandRecord previous = LandTable[0];
+        previous.m_bPercent = 0;
+        previous.m_nModifier[2] = c.previous;
+        LandTable[0].m_bPercent = 0;
+        LandTable[0].m_nModifier[2] = c.current;
+        scene_->m_UnitA.ValueRef(2) = 20;
+        scene_->m_UnitA.ApplyModifiers(0, c.previous != 0 ? &previous : nullptr);
+        EXPECT_EQ(scene_->m_UnitA.Value(2), c.value) << c.previous << " then " << c.current;
+    }
 }
 
 }  // namespace

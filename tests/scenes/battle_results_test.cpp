@@ -37,6 +37,24 @@ protected:
         scene_ = std::make_unique<BattleScene>();
         scene_->Begin(link_);
     }
+    // Runs the battle frame by frame, decide pressed every other frame, until
+    // it has faded out to the stage; returns the states it went through.
+    std::vector<int> RunToTheStage() {
+        scene_ = std::make_unique<BattleScene>();
+        SceneMgr.m_nNextScene = 0;
+        SceneMgr.m_bKeepScenes = 1;
+        InputState& input = InputStates.CheckedVectorAt(0);
+        std::vector<int> states;
+        for (int frame = 0; frame < 2000 && (states.empty() || states.back() != -1); ++frame) {
+            input = InputState();
+            input.wButton = frame % 2 == 0 ? 1 : 0;
+            scene_->Update();
+            if (states.empty() || scene_->m_nState != states.back())
+                states.push_back(scene_->m_nState);
+        }
+        input = InputState();
+        return states;
+    }
     std::vector<std::string> Lines() {
         scene_->m_ResultLines.clear();
         scene_->ComputeResults(scene_->m_ResultLines);
@@ -185,29 +203,8 @@ TEST_F(BattleResultsTest, WholeBattleRunsToTheResultsAndBackToTheStage) {
     // B falls to the first attack; the player decides through every screen.
     enemy_.m_Stats[kStatHp].m_nValue = 5;
     PartyRoster[0].m_Stats[2].m_nValue = 30;
-    scene_ = std::make_unique<BattleScene>();
-    SceneMgr.m_nNextScene = 0;
-    SceneMgr.m_bKeepScenes = 1;
-    InputState& input = InputStates.CheckedVectorAt(0);
-    input = InputState();
-    int frames = 0;
-    int lastState = -1;
-    std::vector<int> states;
-    while (frames < 2000) {
-        // Press decide every other frame, so that each press is a new one.
-        input.wButton = (frames % 2 == 0) ? 1 : 0;
-        input.wDir = 0;
-        scene_->Update();
-        if (scene_->m_nState != lastState) {
-            lastState = scene_->m_nState;
-            states.push_back(lastState);
-        }
-        ++frames;
-        if (lastState == -1) break;
-    }
-    input = InputState();
     // The fade-in takes frames of its own before the first turn.
-    EXPECT_EQ(states, (std::vector<int>{0, 1, 2, 3, 8, 9, 10, 11, 12, 13, 14, -1}));
+    EXPECT_EQ(RunToTheStage(), (std::vector<int>{0, 1, 2, 3, 8, 9, 10, 11, 12, 13, 14, -1}));
     EXPECT_EQ(PartyRoster[0].m_nLevel, 2);  // 50 with the bonus of 2 makes a level
     EXPECT_EQ(enemy_.m_bDown, 2);
     EXPECT_EQ(enemy_.m_Stats[kStatHp].m_nValue, 0);
@@ -216,6 +213,38 @@ TEST_F(BattleResultsTest, WholeBattleRunsToTheResultsAndBackToTheStage) {
     EXPECT_EQ(SceneMgr.m_nPrevScene, kBattleScene);
     EXPECT_EQ(SceneMgr.m_bKeepScenes, 0);
     SceneMgr.m_nScene = SceneMgr.m_nNextScene = SceneMgr.m_nPrevScene = 0;
+}
+
+// The HP and SP that reach the party record after a level-up in battle: what
+// the unit had left, raised by the rise of its maximum (5 HP and 3 SP here),
+// up to the new maximum.
+TEST_F(BattleResultsTest, ALevelUpRaisesTheHpAndSpWrittenBack) {
+    PartyRoster[0].m_Growth[kStatSp].assign(10, 300);
+    const FriendRecord start = PartyRoster[0];
+    const struct {
+        int hp, sp, hpAfter, spAfter;
+    } cases[] = {
+        {1, 4, 6, 7},  // left with 1 HP: written back with 6
+        {98, 19, 103, 22},
+        {100, 20, 105, 23},
+    };
+    for (const auto& c : cases) {
+        PartyRoster[0] = start;
+        PartyRoster[0].m_Stats[kStatHp].m_nValue = c.hp;
+        PartyRoster[0].m_Stats[kStatSp].m_nValue = c.sp;
+        PartyRoster[0].m_Stats[2].m_nValue = 30;
+        enemy_.m_Stats[kStatHp].m_nValue = 5;
+        enemy_.m_bDown = 0;
+        ASSERT_EQ(RunToTheStage().back(), -1);
+        const FriendRecord& record = PartyRoster[0];
+        ASSERT_EQ(record.m_nLevel, 2);
+        EXPECT_EQ(record.m_Stats[kStatHp].m_nBase, 105);
+        EXPECT_EQ(record.m_Stats[kStatHp].m_nValue, c.hpAfter) << c.hp;
+        EXPECT_EQ(record.m_Stats[kStatSp].m_nBase, 23);
+        EXPECT_EQ(record.m_Stats[kStatSp].m_nValue, c.spAfter) << c.sp;
+        EXPECT_EQ(record.m_bDown, 0);
+        SceneMgr.m_nScene = SceneMgr.m_nNextScene = SceneMgr.m_nPrevScene = 0;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <utility>
 #include <vector>
 
@@ -34,7 +35,10 @@ TEST_F(BattleTimelineTest, GaugeShareFromBothSpeeds) {
         {10, 10, 5, 200, 100, true, 133},  // 30 against 15
         {10, 10, 5, 200, 100, false, 66},  // 15 against 30
         {-20, 10, 0, 100, 100, true, 0},
-        {10, 10, 2147483647, 1, 1, true, 100},  // an offset at the int limit does not overflow
+        // An offset near the int limit: one speed plus the offset passes INT_MAX,
+        // the other does not; summed wide both stay positive and equal.
+        {20, 10, INT_MAX - 15, 1, 1, true, 100},
+        {10, 20, INT_MAX - 15, 1, 1, true, 100},
     };
     for (const auto& c : cases) {
         SystemData.m_nSpeedOffset = c.offset;
@@ -68,6 +72,42 @@ TEST_F(BattleTimelineTest, EqualSpeedsActEveryTenthTurnAndTheDefenderTakesAFreeT
     EXPECT_EQ(scene_->AdvanceTurn(), 2);
     EXPECT_EQ(scene_->m_nCurrentTurn, 11);
     EXPECT_EQ(scene_->m_bSideAActs, 0);
+}
+
+// Unequal speeds: the faster unit gains 150 a turn and keeps what passes
+// 1000, the slower gains 50. The timeline drawn at the start is the order in
+// which the turns then play out.
+TEST_F(BattleTimelineTest, UnequalSpeedsShareTheTurnsAsTheTimelineShows) {
+    SystemData.m_nSpeedOffset = 0;
+    SystemData.m_nAttackerSpeedRate = 100;
+    SystemData.m_nDefenderSpeedRate = 100;
+    const struct {
+        int speedA, speedB;
+        Turns a, b;  // the turns of each unit, as planned and as played
+    } cases[] = {
+        // The attacker faster: 1000, then 1050 on turn 7 (50 kept), 1100 on 14, 1000 on 20.
+        {30, 10, {{0, 0}, {7, 0}, {14, 0}, {20, 0}}, {{21, 0}}},
+        // The defender faster; its third turn is taken by the attacker and moves on by one.
+        {10, 30, {{0, 0}, {20, 0}}, {{7, 0}, {14, 0}, {21, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.speedA << " against " << c.speedB);
+        ally_.m_Stats[8].m_nValue = c.speedA;
+        enemy_.m_Stats[8].m_nValue = c.speedB;
+        Begin();
+        EXPECT_EQ(TurnsOf(scene_->m_UnitA), c.a);
+        EXPECT_EQ(TurnsOf(scene_->m_UnitB), c.b);
+        Turns playedA, playedB;
+        for (int step = 0; step < 100; ++step) {
+            const int result = scene_->AdvanceTurn();
+            if (result == 3) break;
+            if (result == 0) continue;
+            (result == 1 ? playedA : playedB).emplace_back(scene_->m_nCurrentTurn, 0);
+            scene_->BuildTimeline(0);
+        }
+        EXPECT_EQ(playedA, c.a);
+        EXPECT_EQ(playedB, c.b);
+    }
 }
 
 TEST_F(BattleTimelineTest, AFullGaugeGivesSeveralActionsInOneTurn) {

@@ -7,7 +7,6 @@
 #include "data/friend_record.h"
 #include "data/system_record.h"
 #include "data/truncate_to_int.h"
-#include "foundation/number_helpers.h"
 #include "media/ui/cursor_stack.h"
 #include "scenes/battle/battle_layout.h"
 #include "scenes/battle/battle_stage_link.h"
@@ -96,7 +95,6 @@ void BattleScene::Begin(const BattleStageLink& stage) {
     }
     m_Effect.lpTables = &g_EffectAnims;
 
-    m_nTurnLimit = SystemData.m_nBattleTurns;
     if (stage.bAllyPhase) {
         m_pAttacker = &m_UnitA;
         m_pDefender = &m_UnitB;
@@ -111,8 +109,7 @@ void BattleScene::Begin(const BattleStageLink& stage) {
 
     m_UnitA.ApplyModifiers(m_nTerrain, nullptr);
     m_UnitB.ApplyModifiers(m_nTerrain, nullptr);
-    const LandRecord& land = LandTable.CheckedVectorAt(m_nTerrain);
-    if (land.m_nEffect == 1) m_nTurnLimit = PercentOf(m_nTurnLimit, land.m_nEffectValue);
+    m_nTurnLimit = TurnLimitOn(LandTable.CheckedVectorAt(m_nTerrain));
 
     m_nCurrentTurn = 0;
     m_bAttackerActedLast = 0;

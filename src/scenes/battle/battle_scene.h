@@ -104,6 +104,9 @@ public:
     void PruneTimeline(BattleUnit& unit, int dropCurrent);
     void ShiftTimeline(int n, BattleUnit& actor);
     void ResetActionFlags(BattleUnit& unit);
+    // The battle's turn count on a land: the system's count, scaled by a land
+    // whose effect is battle time in percent, never above the most a battle holds.
+    static int TurnLimitOn(const LandRecord& land);
 
     // Battle rules of a unit without the command menu.
     void BattleAiChooseAction(BattleUnit& unit, BattleUnit& other);

@@ -132,7 +132,9 @@ void BattleScene::PredictHeal(ActionResult& result, BattleUnit& actor, SkillReco
     result.nCritical = skill.m_nCritical;
     result.nAttribute = skill.m_nAttribute;
     if (!unit) return;
-    const int amount = -HealFormula(actor.Value(4), skill.m_nPower, skill.m_nModifier[kStatHp]);
+    // Negated in 64 bits: an HP change of INT_MIN from the file stays harm.
+    const int amount = ClampToInt(
+        -int64_t{HealFormula(actor.Value(4), skill.m_nPower, skill.m_nModifier[kStatHp])});
     result.nAmount = SignedAmount(*unit, amount, result.nAttribute);
 }
 
@@ -142,7 +144,7 @@ void BattleScene::PredictFixedHeal(ActionResult& result, BattleUnit& actor, Skil
     result.nCritical = skill.m_nCritical;
     result.nAttribute = skill.m_nAttribute;
     if (!unit) return;
-    const int amount = -skill.m_nModifier[kStatHp];
+    const int amount = ClampToInt(-int64_t{skill.m_nModifier[kStatHp]});
     result.nAmount = SignedAmount(*unit, amount, result.nAttribute);
 }
 
@@ -161,7 +163,8 @@ void BattleScene::PredictItem(ActionResult& result, BattleUnit& actor, ItemRecor
     result.nHit = item.m_nHitRate;
     result.nCritical = item.m_nCritical;
     const int modifier = item.m_nModifier[kStatHp];
-    const int amount = item.m_bPercent ? -PercentOf(actor.Base(kStatHp), modifier) : -modifier;
+    const int heal = item.m_bPercent ? PercentOf(actor.Base(kStatHp), modifier) : modifier;
+    const int amount = ClampToInt(-int64_t{heal});  // INT_MIN never turns into healing
     result.nAttribute = item.m_nAttribute;
     result.nAmount = HealAmount(actor, amount, result.nAttribute);
 }
@@ -289,8 +292,14 @@ int BattleScene::ExecuteTimeShift(BattleUnit& actor, SkillRecord& skill, BattleU
     PredictAction(m_Result);
     if (!PercentChance(m_Result.nHit)) return 0;
     ShiftTimeline(skill.m_nPower, actor);
-    actor.m_bQuickUsed = 0;
-    if (m_nActionType != kActionQuickSkill) {
+    // The effect gives its unit a further action at once (the quick action
+    // back, or a full gauge), but once only until the turn moves on: a free
+    // time skill that a rule picks again and again would hold the battle for ever.
+    const bool followUp = actor.m_bTimeFollowUp == 0;
+    actor.m_bTimeFollowUp = 1;
+    const bool quick = m_nActionType == kActionQuickSkill;
+    if (followUp || !quick) actor.m_bQuickUsed = 0;
+    if (followUp && !quick) {
         actor.m_nGauge = ClampToInt(int64_t{actor.m_nGauge} + 1000);
         BuildTimeline(1);
     } else {
@@ -302,8 +311,9 @@ int BattleScene::ExecuteTimeShift(BattleUnit& actor, SkillRecord& skill, BattleU
 int BattleScene::ExecuteTerrainChange(BattleUnit&, SkillRecord& skill, BattleUnit*) {
     PredictAction(m_Result);
     if (!PercentChance(m_Result.nHit)) return 0;
-    const int n = skill.m_nPower - 1;
-    if (n < 0 || n >= static_cast<int>(LandTable.size())) return 1;
+    const int64_t index = int64_t{skill.m_nPower} - 1;  // in 64 bits: the power may be INT_MIN
+    if (index < 0 || index >= static_cast<int64_t>(LandTable.size())) return 1;
+    const int n = static_cast<int>(index);
     LandRecord previous;
     previous.Reset();
     previous = LandTable.CheckedVectorAt(m_nTerrain);
@@ -312,11 +322,9 @@ int BattleScene::ExecuteTerrainChange(BattleUnit&, SkillRecord& skill, BattleUni
     m_UnitA.ApplyModifiers(n, &previous);
     m_UnitB.ApplyModifiers(n, &previous);
     const LandRecord& land = LandTable.CheckedVectorAt(n);
-    if (land.m_nEffect == 1) {
-        m_nTurnLimit = PercentOf(SystemData.m_nBattleTurns, land.m_nEffectValue);
-        BuildTimeline(0);
-    } else if (m_nTurnLimit != SystemData.m_nBattleTurns) {
-        m_nTurnLimit = SystemData.m_nBattleTurns;
+    const int limit = TurnLimitOn(land);
+    if (land.m_nEffect == 1 || m_nTurnLimit != limit) {
+        m_nTurnLimit = limit;
         BuildTimeline(0);
     }
     return 1;

@@ -1,7 +1,9 @@
 #include <algorithm>
 
+#include "data/land_record.h"
 #include "data/system_record.h"
 #include "data/truncate_to_int.h"
+#include "foundation/number_helpers.h"
 #include "foundation/sjis_literal.h"
 #include "media/ui/mes_box.h"
 #include "scenes/battle/battle_scene.h"
@@ -56,6 +58,8 @@ int BattleScene::AdvanceTurn() {
     const int a = m_pAttacker->GaugeStep(m_pDefender->Value(8));
     const int b = m_pDefender->GaugeStep(m_pAttacker->Value(8));
     m_nCurrentTurn += 1;
+    m_pAttacker->m_bTimeFollowUp = 0;
+    m_pDefender->m_bTimeFollowUp = 0;
     if (m_nCurrentTurn >= m_nTurnLimit) return 3;
     m_pAttacker->m_nGauge = AddGauge(m_pAttacker->m_nGauge, a);
     if (!(SystemData.m_bDefenderWaits && m_pAttacker->m_bHasActed == 0))
@@ -140,6 +144,13 @@ void BattleScene::ShiftTimeline(int n, BattleUnit& actor) {
         std::erase_if(unit->m_Timeline, [current](const TimelineEntry& entry) {
             return entry.bActed && entry.nTurn >= current;
         });
+}
+
+int BattleScene::TurnLimitOn(const LandRecord& land) {
+    const int turns = std::min(SystemData.m_nBattleTurns, kMaxBattleTurns);
+    if (land.m_nEffect != 1) return turns;
+    // The product is taken in 64 bits; the cut comes after the scaling.
+    return std::min(PercentOf(turns, land.m_nEffectValue), kMaxBattleTurns);
 }
 
 void BattleScene::ResetActionFlags(BattleUnit& unit) {

@@ -51,6 +51,7 @@ void BattleUnit::Reset() {
     m_nActions = 0;
     m_nGauge = 0;
     m_bQuickUsed = 0;
+    m_bTimeFollowUp = 0;
     m_bHasActed = 0;
     m_nDamageCut = 0;
 }

@@ -82,6 +82,9 @@ public:
     int32_t m_bStarter = 0;
     int32_t m_bHasActed = 0;
     int32_t m_bQuickUsed = 0;
+    // 1 once a time effect has given the unit a further action on the current
+    // turn; cleared when the turn moves on.
+    int32_t m_bTimeFollowUp = 0;
     int32_t m_nDamageCut = 0;
     int32_t m_nDown = 0;  // 0 standing, 1 fell in this action, 2 fell and hidden
     BattleRect m_rcBody;
