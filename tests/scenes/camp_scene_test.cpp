@@ -374,6 +374,8 @@ TEST_F(CampTest, DifficultyStepsWrapAndCancelRestores) {
     } cases[] = {
         {20, kRight, 25}, {25, kRight, 0}, {0, kLeft, 25}, {5, kLeft, 0}, {12, kLeft, 2},
         {25, kUp, 0},     {24, kUp, 25},   {0, kDown, 25}, {3, kDown, 2}, {4, kUp | kRight, 5},
+        // A stored value outside the range stays until a key brings it inside.
+        {30, 0, 30},      {-3, 0, -3},     {30, kDown, 25}, {-3, kUp, 0},
     };
     for (const Case& c : cases) {
         Progress.m_nDifficulty = c.from;
