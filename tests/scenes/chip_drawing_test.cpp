@@ -35,8 +35,8 @@ constexpr uint32_t kBack = 0xFF102030;
 // map characters 13 and 14, the world map's work surface 22.
 constexpr struct {
     int slot, width, height;
-} kSheets[] = {{7, 288, 720}, {8, 288, 720}, {9, 160, 64},
-               {12, 256, 256}, {13, 128, 480}, {14, 128, 480}, {22, 640, 480}};
+} kSheets[] = {{7, 288, 720},  {8, 288, 720},  {9, 160, 64},  {12, 256, 256},
+               {13, 128, 480}, {14, 128, 480}, {22, 640, 480}};
 
 // Pixels of the sheet colour on a surface.
 int SheetPixels(SD* sd) {
@@ -86,8 +86,8 @@ TEST_F(ChipDrawingTest, AChipOutsideTheSheetsDrawsNothingAnywhere) {
     const struct {
         int32_t chip;
         bool drawn;
-    } cases[] = {{1, true},           {0xFFFF, false},          {-1, false}, {0x10000, false},
-                 {2147483647, false}, {-2147483647 - 1, false}};
+    } cases[] = {{1, true},        {0xFFFF, false},     {-1, false},
+                 {0x10000, false}, {2147483647, false}, {-2147483647 - 1, false}};
     // The scenes release their sheets when they end: one of each for all cases.
     StageScene stage;
     WorldMapScene world;
@@ -109,7 +109,8 @@ TEST_F(ChipDrawingTest, AChipOutsideTheSheetsDrawsNothingAnywhere) {
         ally.m_nClass = 1;
         EnemyRecord enemy;
         enemy.m_nClass = 1;
-        for (UnitRecord* unit : {static_cast<UnitRecord*>(&ally), static_cast<UnitRecord*>(&enemy)}) {
+        for (UnitRecord* unit :
+             {static_cast<UnitRecord*>(&ally), static_cast<UnitRecord*>(&enemy)}) {
             ClearTarget(&target_);
             unit->DrawChip(&target_, 100, 100, 0);
             expectDrawn(&target_, "map chip");

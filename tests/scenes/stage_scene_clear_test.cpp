@@ -78,8 +78,8 @@ TEST_F(StageClearTest, BannersTakeTheSameWallTimeAtAnyRate) {
     const struct {
         int rate, clearFrames, gameOverFrames;
     } cases[] = {
-        {50, 100, 84}, {60, 120, 100}, {90, 180, 150}, {120, 240, 200}, {144, 288, 240},
-        {240, 480, 400},
+        {50, 100, 84},   {60, 120, 100},  {90, 180, 150},
+        {120, 240, 200}, {144, 288, 240}, {240, 480, 400},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rate);
