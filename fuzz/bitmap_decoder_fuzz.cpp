@@ -1,4 +1,4 @@
-// Feeds arbitrary bytes to the bitmap decoder (BMP, PNG and JPEG content) and
+// Feeds arbitrary bytes to the bitmap decoder (Windows bitmaps; anything else is refused) and
 // draws what it accepts through the GDI-like copy into a small surface.
 #include <cstddef>
 #include <cstdint>

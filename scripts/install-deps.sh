@@ -10,7 +10,7 @@ packages=(
   # run time
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
   libvorbis-dev libogg-dev libfluidsynth-dev timgm6mb-soundfont
-  libpng-dev libjpeg-dev zlib1g-dev
+  libpng-dev zlib1g-dev
   # sample game builder (Ogg encoding) and headless screenshots
   xvfb xauth
 )

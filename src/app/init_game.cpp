@@ -41,7 +41,6 @@
 #include "media/sound/sound_effect_table.h"
 #include "media/text/font.h"
 #include "media/text/font_desc.h"
-#include "platform/audio/audio_output.h"
 #include "platform/audio/midi_synth.h"
 #include "platform/clock.h"
 #include "platform/game_path.h"
@@ -164,13 +163,9 @@ bool StartSound() {
     ResetSoundEffectDefs();
     void* window = reinterpret_cast<void*>(hMainWnd.load());
     if (!DS_Init(window, 22050, 8, 1)) {
-        // No audio device: the game plays on without sound.
-        platform::SetPreferredAudioBackend(platform::AudioBackend::Null);
-        if (!DS_Init(window, 22050, 8, 1)) {
-            ErrorLog(SjisLiteral("DS_Init失敗！"));
-            NoteStartFailure(SjisLiteral("DS_Init失敗！"));
-            return false;
-        }
+        // No audio output: the start ends. SDL_AUDIODRIVER=dummy plays in silence.
+        ReportPrintfBox("%s", SjisLiteral("DS_Init失敗！").c_str());
+        return false;
     }
     DSCreateBufferGropes(SoundEffectTable, SoundEffectDefs, IniConfig[kIniSeVolume]);
     return true;
@@ -254,7 +249,6 @@ bool InitGame(int nShowCmd) {
     if (!ChooseBackEnd()) return false;
     bWindowed = ApplyDisplayModeRules(IniConfig, IniConfig[kIniDirect3D], IsOsAtLeast(6, 0));
     ApplyFrameTiming(IniConfig[kIniFrameRate]);
-    IniConfig[kIniFrameRate] = std::min(IniConfig[kIniFrameRate], kMaxFrameRate);
 
     if (!CheckDepth(IniConfig[kIniDirect3D])) return false;
     if (IniConfig[kIniDirect3D] && IniConfig[kIniWindowMode] == 2 && g_pDisplayWindow)

@@ -1,6 +1,5 @@
 #include "data/class_record.h"
 
-#include "data/chip_index.h"
 #include "data/load_vector.h"
 #include "data/system_record.h"
 
@@ -25,7 +24,6 @@ void ClassRecord::RegisterMembers(int nVersion) {
 void ClassRecord::Normalize() {
     m_Aptitude.resize(SystemData.m_SkillCategories.size());
     m_DamageRate.resize(SystemData.m_Attributes.size());
-    m_nChip = ValidChip(m_nChip);
 }
 
 void ClassRecord::SetDefaults() {

@@ -3,6 +3,7 @@
 #include "data/system_record.h"
 #include "foundation/number_helpers.h"
 
+#include <algorithm>
 #include <cstdint>
 
 ItemRecord::ItemRecord() {
@@ -51,4 +52,12 @@ void ItemRecord::Save(DataFile& file) {
 
 int ItemRecord::SellPrice() const {
     return PercentOf(m_nPrice, SystemData.m_nSellRate);
+}
+
+int ItemRecord::BuyTradePrice() const {
+    return std::max(0, m_nPrice);
+}
+
+int ItemRecord::SellTradePrice() const {
+    return std::max(0, SellPrice());
 }

@@ -25,9 +25,14 @@ public:
     // Category and attribute outside the system record's lists become 0.
     void Normalize();
     int SellPrice() const;
+    // What a shop charges for one and pays for one sold: a price below 0 (a
+    // faulty record) trades as 0, never paying the buyer.
+    int BuyTradePrice() const;
+    int SellTradePrice() const;
     int TargetSide(int userSide) const { return userSide == 1 ? 1 : 0; }
 
-    // Icon and name, then with priceMode 1 the price, 2 the sale price.
+    // Icon and name, then with priceMode 1 the price, 2 the sale price, each
+    // as the shop trades it.
     void DrawRow(SD* target, int32_t x, int32_t y, int32_t priceMode);
     // The row in a window sized to the name.
     void DrawNameBox(SD* target, int32_t x, int32_t y);

@@ -1,7 +1,5 @@
 #include "data/land_record.h"
 
-#include "data/chip_index.h"
-
 LandRecord::LandRecord() {
     LandRecord::RegisterMembers(kDataVersion);
 }
@@ -23,7 +21,6 @@ void LandRecord::RegisterMembers(int nVersion) {
 
 void LandRecord::Normalize() {
     if (m_nMoveCost <= 0) m_nMoveCost = 1;
-    m_nChip = ValidChip(m_nChip);
 }
 
 bool LandRecord::Load(DataFile& file) {

@@ -33,7 +33,7 @@ int32_t NameBoxWidth(const std::string& name) {
 
 void DrawSymbolIcon(SD* target, int32_t x, int32_t y, int32_t icon) {
     // An icon number beyond any sheet (a damaged file) shows no icon.
-    if (icon < 0 || icon > kMaxChip) return;
+    if (!ChipOnSheet(icon)) return;
     DDBlt(target, x, y, kRowHeight, kRowHeight, &ImageBank[kSymbolSlot], icon * kRowHeight, 0, 1);
 }
 
@@ -41,8 +41,8 @@ void ItemRecord::DrawRow(SD* target, int32_t x, int32_t y, int32_t priceMode) {
     if (m_nId == 0) return;
     DrawSymbolIcon(target, x, y, SystemData.m_ItemCategories.CheckedVectorAt(m_nIcon).m_nValue);
     Fonts[0].DrawText(target, x + 16, y, m_strName);
-    if (priceMode == 1) Fonts[0].DrawTextF(target, x + kPriceColumn, y, "%6dS", m_nPrice);
-    if (priceMode == 2) Fonts[0].DrawTextF(target, x + kPriceColumn, y, "%6dS", SellPrice());
+    if (priceMode == 1) Fonts[0].DrawTextF(target, x + kPriceColumn, y, "%6dS", BuyTradePrice());
+    if (priceMode == 2) Fonts[0].DrawTextF(target, x + kPriceColumn, y, "%6dS", SellTradePrice());
 }
 
 void ItemRecord::DrawNameBox(SD* target, int32_t x, int32_t y) {

@@ -207,14 +207,9 @@ bool SystemRecord::Load(DataFile& file) {
     }
     if (version < 325) m_bRouteIgnoresReach = 1;
     if (version < 91) {
-        // Files before the per-statistic shares and enemy percentages: bonus
-        // points spread evenly and enemies keep their class's statistics, as
-        // they did then (a zero would drop every bonus point and leave every
-        // enemy at 0 HP).
-        for (int k = 0; k < 9; ++k) {
-            m_dBonusWeight[k] = 1.0;
-            m_nEnemyStatRate[k] = 100;
-        }
+        // Files before the enemy percentages: enemies keep their class's
+        // statistics, as they did then (a zero would leave every enemy at 0 HP).
+        for (int32_t& rate : m_nEnemyStatRate) rate = 100;
     }
     FitListSizes();
     return true;

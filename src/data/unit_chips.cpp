@@ -1,3 +1,4 @@
+#include "data/chip_index.h"
 #include "data/database_tables.h"
 #include "data/enemy_record.h"
 #include "data/friend_record.h"
@@ -16,10 +17,12 @@ constexpr int32_t kChipColumnWidth = 64;
 void DrawChipCell(SD* target, int32_t x, int32_t y, const UnitRecord& unit, bool marked,
                   int32_t halfOffset) {
     const int32_t chip = ClassTable.CheckedVectorAt(unit.m_nClass).m_nChip;
-    DDBlt(target, x, y, kChipSize, kChipSize,
-          &ImageBank[marked ? kMapCharaMarkedSlot : kMapCharaSlot],
-          (chip / kChipsPerColumn) * kChipColumnWidth + halfOffset,
-          (chip % kChipsPerColumn) * kChipSize, 1);
+    if (ChipOnSheet(chip)) {
+        DDBlt(target, x, y, kChipSize, kChipSize,
+              &ImageBank[marked ? kMapCharaMarkedSlot : kMapCharaSlot],
+              (chip / kChipsPerColumn) * kChipColumnWidth + halfOffset,
+              (chip % kChipsPerColumn) * kChipSize, 1);
+    }
     if (unit.m_bLeader) {
         DDBlt(target, x + 16, y, 16, 16, &ImageBank[kAccessorySlot], 64, 16, 1);
     }

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <string>
 
+#include "data/chip_index.h"
 #include "data/database_tables.h"
 #include "data/record_drawing.h"
 #include "data/unit_record.h"
@@ -24,6 +25,7 @@ constexpr int32_t kSkillListWidth = 208;
 void UnitRecord::DrawFace(SD* target, int32_t x, int32_t y) {
     if (m_nClass == 0) return;
     const int32_t chip = ClassTable.CheckedVectorAt(m_nClass).m_nChip;
+    if (!ChipOnSheet(chip)) return;
     SD* sheet = &ImageBank[kCharacterSlot];
     int32_t sx = 0, sy = chip * kFaceSize;
     if (sheet->nWidth >= kWideSheet) {

@@ -62,10 +62,12 @@ int UnitRecord::PickRandomName() {
     size_t pos = SkipCountedLines(text, Rand() % lines, nullptr);
 
     std::string name;
+    // A newline or NUL ends the name; as the very first character it is skipped.
+    const size_t start = pos;
     for (; pos < text.size(); ++pos) {
         unsigned char c = static_cast<unsigned char>(text[pos]);
         if (c == '\n' || c == '\0') {
-            if (name.empty()) continue;
+            if (pos == start) continue;
             break;
         }
         // The cut after 16 bytes never splits a two-byte character.

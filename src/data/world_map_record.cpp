@@ -1,6 +1,5 @@
 #include "data/world_map_record.h"
 
-#include "data/chip_index.h"
 #include "data/grid_layout.h"
 #include "data/record_lists.h"
 #include "foundation/data_file.h"
@@ -140,7 +139,6 @@ void WorldMapRecord::Normalize() {
     });
     for (MapPoint& point : m_Points) point.Normalize();
     for (MapPoint& point : m_Points2) point.Normalize();
-    for (WorldTerrain& terrain : m_Terrains) terrain.m_nChip = ValidChip(terrain.m_nChip);
 }
 
 bool WorldMapRecord::Load(DataFile& file) {

@@ -68,9 +68,16 @@ TEST(InitGameRulesTest, FrameTimingFollowsTheFrameRate) {
         double frameScale;
         int32_t fadeSpeed;
         int32_t rateOut;
-    } cases[] = {{60, 1.0, 10, 60},  {30, 0.5, 20, 30},    {120, 2.0, 5, 120},
-                 {0, 1.0, 10, 60},   {240, 4.0, 2, 240},   {241, 4.0, 2, 240},
-                 {601, 4.0, 2, 240}, {3000, 4.0, 2, 240}};
+    } cases[] = {{60, 1.0, 10, 60},
+                 {30, 0.5, 20, 30},
+                 {120, 2.0, 5, 120},
+                 {0, 1.0, 10, 60},
+                 {240, 4.0, 2, 240},
+                 {241, 241 * (1.0 / 60), 2, 241},
+                 // Above 600 a fade still moves by one step a frame, so it ends.
+                 {601, 601 * (1.0 / 60), 1, 601},
+                 {1000, 1000 * (1.0 / 60), 1, 1000},
+                 {3000, 50.0, 1, 3000}};
     for (const auto& c : cases) {
         ApplyFrameTiming(c.rate);
         EXPECT_DOUBLE_EQ(SceneMgr.m_dFrameScale, c.frameScale) << c.rate;

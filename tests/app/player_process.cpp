@@ -28,7 +28,11 @@ PlayerProcess::PlayerProcess(const std::filesystem::path& folder, PlayerOptions 
     : limitSeconds_(options.limitSeconds) {
     std::vector<std::string> entries = {"QUILLFEN_HEADLESS=1", "SDL_VIDEODRIVER=dummy",
                                         "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=1"};
-    for (const auto& [name, value] : options.env) entries.push_back(name + "=" + value);
+    // A setting of the caller replaces the default of the same name.
+    for (const auto& [name, value] : options.env) {
+        std::erase_if(entries, [&](const std::string& e) { return e.rfind(name + "=", 0) == 0; });
+        entries.push_back(name + "=" + value);
+    }
     const std::string binary =
         (options.binary.empty() ? PlayerBinary() : options.binary).string();
     const std::string game = folder.string();

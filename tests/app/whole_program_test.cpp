@@ -89,7 +89,7 @@ TEST_F(WholeProgramTest, ScriptedDecideKeyLeavesTheTitle) {
 }
 
 TEST_F(WholeProgramTest, AFailedStartEndsWithItsMessageAndANonZeroStatus) {
-    enum class Damage { kRemoved, kEmptyTable, kReplaced };
+    enum class Damage { kRemoved, kEmptyTable, kReplaced, kNoAudio };
     struct Case {
         const char* file;  // under the game folder
         Damage damage;
@@ -106,6 +106,8 @@ TEST_F(WholeProgramTest, AFailedStartEndsWithItsMessageAndANonZeroStatus) {
         // Direct3D has no 24-bit mode.
         {"System.ini", Damage::kReplaced, "Direct3D=1\r\nBpp=24\r\nExit\r\n",
          "画面モードが不正です！"},
+        // An audio driver that is not there: no sound output can be opened.
+        {"no audio", Damage::kNoAudio, nullptr, "DS_Init失敗！"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -116,11 +118,13 @@ TEST_F(WholeProgramTest, AFailedStartEndsWithItsMessageAndANonZeroStatus) {
             std::ofstream(path, std::ios::binary) << file->Bytes();
         } else if (c.damage == Damage::kReplaced) {
             std::ofstream(path, std::ios::binary) << c.content;
-        } else {
+        } else if (c.damage == Damage::kRemoved) {
             std::filesystem::remove(path);
         }
         platform::InvalidateGamePathCache();
-        PlayerProcess player(game.path(), {});
+        PlayerOptions options;
+        if (c.damage == Damage::kNoAudio) options.env["SDL_AUDIODRIVER"] = "no_such_driver";
+        PlayerProcess player(game.path(), options);
         EXPECT_EQ(player.Wait(), 1);
         EXPECT_NE(ReportUtf8(game).find(c.message), std::string::npos) << ReportUtf8(game);
         EXPECT_NE(player.StandardError().find(c.message), std::string::npos)

@@ -205,7 +205,11 @@ TEST_F(RandomNameTest, PicksACountedLine) {
     const std::string sjisA = "\x82\xa0";
     const Case cases[] = {
         {"Alpha\r\nBeta\r\n", pick == 0 ? "Alpha" : "Beta", 1},
-        {"\n\nSolo\n", "Solo", 1},
+        {"\nSolo\n", "Solo", 1},
+        // Only the first character is skipped: a second newline or NUL ends the name.
+        {"\n\nSolo\n", "", 1},
+        {std::string("\0\0Solo\n", 7), "", 1},
+        {std::string("\0Solo\n", 6), "Solo", 1},
         {"ABCDEFGHIJKLMNOPQRS\n", "ABCDEFGHIJKLMNOP", 1},
         {"ABCDEFGHIJKLMNO" + sjisA + "\n", "ABCDEFGHIJKLMNO", 1},  // never half a character
         {"ABCDEFGHIJKLMN" + sjisA + "Z\n", "ABCDEFGHIJKLMN" + sjisA, 1},

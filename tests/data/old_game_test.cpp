@@ -72,7 +72,7 @@ TEST_F(OldGameTest, SystemRecordGetsTheDefaultsAndRepairsOfItsVersion) {
     EXPECT_EQ(s.m_nReleaseBase, 0);
     EXPECT_EQ(s.m_bDifficultyPercent, 1);
     for (int k = 0; k < 9; ++k) {
-        EXPECT_EQ(s.m_dBonusWeight[k], 1.0) << k;
+        EXPECT_EQ(s.m_dBonusWeight[k], 0.0) << k;
         EXPECT_EQ(s.m_nEnemyStatRate[k], 100) << k;
     }
     ASSERT_EQ(s.m_IniSettings.size(), 8u);

@@ -146,9 +146,9 @@ TEST_F(OldVersionTest, SystemRecordAppliesVersionRepairs) {
 
     SystemRecord v90;
     ASSERT_TRUE(LoadFromBytes(v90, SystemFile(90, writer, {camp, prep, unit, four, four})));
-    // Without the shares and percentages: even shares, enemies at 100 percent.
+    // Without the shares and percentages: no shares, enemies at 100 percent.
     for (int k = 0; k < 9; ++k) {
-        EXPECT_EQ(v90.m_dBonusWeight[k], 1.0) << k;
+        EXPECT_EQ(v90.m_dBonusWeight[k], 0.0) << k;
         EXPECT_EQ(v90.m_nEnemyStatRate[k], 100) << k;
     }
     SystemRecord v91;

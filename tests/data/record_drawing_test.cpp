@@ -11,20 +11,28 @@ namespace {
 
 using RecordDrawingTest = DrawingTest;
 
+// The price column shows what the shop trades for: a negative price as 0.
 TEST_F(RecordDrawingTest, ItemRowShowsPriceOrSalePriceByMode) {
     const Lines row = {"blt bank5 112,0 16x16 at 10,20 key1", "text font0 26,20 \"つるぎ\""};
     const struct {
-        int priceMode;
-        const char* price;  // nullptr: no price
-    } cases[] = {{0, nullptr},
-                 {1, "text font0 170,20 \"   125S\""},
-                 {2, "text font0 170,20 \"    63S\""},
-                 {3, nullptr}};
+        int price, sellRate, priceMode;
+        const char* shown;  // nullptr: no price
+    } cases[] = {{125, 50, 0, nullptr},
+                 {125, 50, 1, "text font0 170,20 \"   125S\""},
+                 {125, 50, 2, "text font0 170,20 \"    63S\""},
+                 {125, 50, 3, nullptr},
+                 {-100, 50, 1, "text font0 170,20 \"     0S\""},
+                 {-100, 50, 2, "text font0 170,20 \"     0S\""},
+                 {125, -50, 1, "text font0 170,20 \"   125S\""},
+                 {125, -50, 2, "text font0 170,20 \"     0S\""}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.priceMode);
+        SCOPED_TRACE(std::to_string(c.price) + " " + std::to_string(c.sellRate) + " " +
+                     std::to_string(c.priceMode));
+        ItemTable[1].m_nPrice = c.price;
+        SystemData.m_nSellRate = c.sellRate;
         ItemTable[1].DrawRow(&target_, 10, 20, c.priceMode);
         Lines expected = row;
-        if (c.price) expected.push_back(c.price);
+        if (c.shown) expected.push_back(c.shown);
         EXPECT_EQ(Drawn(), expected);
     }
     ItemTable[0].DrawRow(&target_, 10, 20, 1);

@@ -16,6 +16,7 @@
 #include "platform/gfx/device_3d.h"
 #include "platform/message_box.h"
 #include "support/bitmap_writer.h"
+#include "support/foreign_images.h"
 
 namespace fs = std::filesystem;
 using testing_support::BmpSpec;
@@ -200,6 +201,20 @@ TEST_P(ImageBankTest, MissingFilesAndIgnoredRows) {
     fs::remove(dir.parent_path() / "outside.bmp");
     ImageFileTable[21].Set(std::string(400, 'a'), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     EXPECT_EQ(ImageFileTable[21].szPath.size(), 259u);
+}
+
+// A picture of another format under a bitmap's name fails as any other file
+// that is not a bitmap.
+TEST_P(ImageBankTest, PngOrJpegContentIsNoBitmap) {
+    for (const auto& content : {testing_support::TinyPng(), testing_support::TinyJpeg()}) {
+        testing_support::WriteFile(dir / "bmp/Title.bmp", content);
+        platform::InvalidateGamePathCache();
+        boxes.clear();
+        const int32_t title[] = {3};
+        EXPECT_FALSE(DDLoadSurfaceTable(ImageBank, title, 1));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], "bmp\\Title.bmp" + SjisLiteral(" の読み込みに失敗！"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ImageBankTest,

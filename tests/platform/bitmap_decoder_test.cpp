@@ -6,8 +6,10 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/gfx/compressed_image.h"
 #include "platform/gfx/pixel_readback.h"
 #include "support/bitmap_writer.h"
+#include "support/foreign_images.h"
 
 using platform::BitmapError;
 using platform::DecodeBitmap;
@@ -114,10 +116,9 @@ TEST(BitmapDecoder, RefusesMalformedFiles) {
         {"offset huge", [](auto& b) { Set32(b, 10, 0xFFFFFFF0u); }, BitmapError::kBadOffset},
         {"table past end", [](auto& b) { b[28] = 8, Set32(b, 46, 256); }, BitmapError::kTruncated},
         {"bitfields at 24", [](auto& b) { Set32(b, 30, 3); }, BitmapError::kBadHeader},
-        {"png garbage", [](auto& b) { b = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 1, 2}; },
-         BitmapError::kDecodeFailed},
-        {"jpeg garbage", [](auto& b) { b = {0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10, 'J'}; },
-         BitmapError::kDecodeFailed},
+        // Pictures of other formats are not bitmaps, however valid.
+        {"png", [](auto& b) { b = testing_support::TinyPng(); }, BitmapError::kBadHeader},
+        {"jpeg", [](auto& b) { b = testing_support::TinyJpeg(); }, BitmapError::kBadHeader},
     };
     for (const Case& c : cases) {
         auto bytes = good;
@@ -128,7 +129,8 @@ TEST(BitmapDecoder, RefusesMalformedFiles) {
     }
 }
 
-TEST(BitmapDecoder, ReadsPngWrittenByReadback) {
+// The frame captures read back (tests only): the PNG reader, not DecodeBitmap.
+TEST(BitmapDecoder, CaptureReaderReadsPngWrittenByReadback) {
     platform::PixelSurface s(3, 2, platform::PixelFormat::kA8R8G8B8);
     s.SetPixel(0, 0, 0xFF112233);
     s.SetPixel(2, 1, 0x80FFFFFF);
@@ -141,7 +143,8 @@ TEST(BitmapDecoder, ReadsPngWrittenByReadback) {
     ASSERT_EQ(fread(bytes.data(), 1, bytes.size(), f), bytes.size());
     fclose(f);
     std::filesystem::remove(path);
-    auto bmp = DecodeBitmap(bytes);
+    EXPECT_FALSE(DecodeBitmap(bytes));
+    auto bmp = platform::DecodePngImage(bytes, nullptr);
     ASSERT_TRUE(bmp);
     EXPECT_TRUE(bmp->hasAlpha);
     EXPECT_EQ(bmp->PixelAt(0, 0), 0xFF112233u);

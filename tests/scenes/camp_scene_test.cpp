@@ -367,13 +367,15 @@ TEST_F(CampTest, ItemsExchangeInventoryEntries) {
 
 TEST_F(CampTest, DifficultyStepsWrapAndCancelRestores) {
     SystemData.m_nMaxDifficulty = 25;
+    // The last row: a stored value outside the range stays until a key brings it inside.
     struct Case {
         int from;
         uint16_t dir;
         int to;
     } cases[] = {
-        {20, kRight, 25}, {25, kRight, 0}, {0, kLeft, 25}, {5, kLeft, 0}, {12, kLeft, 2},
-        {25, kUp, 0},     {24, kUp, 25},   {0, kDown, 25}, {3, kDown, 2}, {4, kUp | kRight, 5},
+        {20, kRight, 25}, {25, kRight, 0}, {0, kLeft, 25},  {5, kLeft, 0}, {12, kLeft, 2},
+        {25, kUp, 0},     {24, kUp, 25},   {0, kDown, 25},  {3, kDown, 2}, {4, kUp | kRight, 5},
+        {30, 0, 30},      {-3, 0, -3},     {30, kDown, 25}, {-3, kUp, 0},
     };
     for (const Case& c : cases) {
         Progress.m_nDifficulty = c.from;

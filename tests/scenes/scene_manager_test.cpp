@@ -290,7 +290,12 @@ TEST(SceneManagerTiming, FactorsFollowTheFrameRate) {
         int rate;
         double frameScale, stepScale;
         int fadeSpeed;
-    } cases[] = {{60, 1, 1, 10}, {30, 0.5, 2, 20}, {120, 2, 0.5, 5}, {0, 1, 1, 10}};
+    } cases[] = {{60, 1, 1, 10},
+                 {30, 0.5, 2, 20},
+                 {120, 2, 0.5, 5},
+                 {0, 1, 1, 10},
+                 {1000, 1000 / 60.0, 0.06, 1},
+                 {3000, 50, 0.02, 1}};
     for (const auto& c : cases) {
         SceneManager manager;
         manager.SetFrameRate(c.rate);

@@ -71,15 +71,30 @@ TEST_F(StageClearTest, DecideSkipsTheBannerAndTheEndingDecidesWhatFollows) {
     }
 }
 
-TEST_F(StageClearTest, GameOverBannerTakesTheSameWallTimeAtAnyRate) {
-    for (int rate : {60, 120}) {
-        SceneMgr.SetFrameRate(rate);
-        auto stage = MakeStage();
-        stage->Enter(kStageGameOver);
-        stage->Run();
-        EXPECT_EQ(stage->RunUntilChange(), 100 * rate / 60 + 1);
-        EXPECT_EQ(stage->m_nSubStep, 2);
+// The clear banner shows for 2 s (120 frames at 60 a second), the game-over
+// banner for 1 2/3 s (100 frames): at any rate the frames that cover that
+// time, rounded up, then the frame that ends the count-down.
+TEST_F(StageClearTest, BannersTakeTheSameWallTimeAtAnyRate) {
+    const struct {
+        int rate, clearFrames, gameOverFrames;
+    } cases[] = {
+        {50, 100, 84},   {60, 120, 100},  {90, 180, 150},
+        {120, 240, 200}, {144, 288, 240}, {240, 480, 400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rate);
+        SceneMgr.SetFrameRate(c.rate);
+        for (const int state : {kStageClear, kStageGameOver}) {
+            auto stage = MakeStage();
+            stage->Enter(state);
+            stage->Run();
+            ASSERT_EQ(stage->m_nSubStep, 1);
+            EXPECT_EQ(stage->RunUntilChange(),
+                      (state == kStageClear ? c.clearFrames : c.gameOverFrames) + 1);
+            EXPECT_EQ(stage->m_nSubStep, 2);
+        }
     }
+    SceneMgr.SetFrameRate(60);
 }
 
 // After the game-over banner, decide closes the program; until then it waits.

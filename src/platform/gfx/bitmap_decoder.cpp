@@ -1,11 +1,9 @@
 #include "platform/gfx/bitmap_decoder.h"
 
 #include <cstdio>
-#include <cstring>
 #include <limits>
 
 #include "platform/game_path.h"
-#include "platform/gfx/compressed_image.h"
 
 namespace platform {
 namespace {
@@ -207,17 +205,6 @@ std::optional<DecodedBitmap> DecodeBmp(std::span<const uint8_t> data, BitmapErro
 }  // namespace
 
 std::optional<DecodedBitmap> DecodeBitmap(std::span<const uint8_t> data, BitmapError* error) {
-    static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    if (data.size() >= 8 && std::memcmp(data.data(), kPng, 8) == 0) {
-        auto r = DecodePngImage(data, error);
-        if (r && error) *error = BitmapError::kNone;
-        return r;
-    }
-    if (data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) {
-        auto r = DecodeJpegImage(data, error);
-        if (r && error) *error = BitmapError::kNone;
-        return r;
-    }
     return DecodeBmp(data, error);
 }
 

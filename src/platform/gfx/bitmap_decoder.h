@@ -18,9 +18,9 @@ struct DecodedBitmap {
     int width = 0;
     int height = 0;
     // Bits per pixel as stored: 1, 4, 8, 16, 24 or 32 for bitmap files; 32
-    // for PNG content, 24 for JPEG content.
+    // for a PNG frame capture read back.
     int bitCount = 0;
-    // PNG content with an alpha channel: `pixels` carry real alpha.
+    // A PNG capture with an alpha channel: `pixels` carry real alpha.
     bool hasAlpha = false;
     // Indexed bitmaps (1, 4, 8 bits): exactly 1 << bitCount entries; entries
     // the file does not give are zero.
@@ -44,7 +44,7 @@ enum class BitmapError {
     kBadOffset,     // the pixel offset points inside the headers or past the end
     kUnsupported,   // compression or bit depth not read (RLE, embedded images)
     kTooLarge,      // dimensions beyond what is accepted
-    kDecodeFailed,  // PNG or JPEG content that the library refused
+    kDecodeFailed,  // a PNG capture that libpng refused
 };
 
 // Largest accepted image side and pixel count (bounds memory for compressed
@@ -52,8 +52,9 @@ enum class BitmapError {
 constexpr int kMaxBitmapSide = 16384;
 constexpr int64_t kMaxBitmapPixels = int64_t(8192) * 8192;
 
-// Decodes a Windows bitmap file, or PNG or JPEG content found by its signature.
-// Every header field is checked against the data size; nullopt on any fault.
+// Decodes a Windows bitmap file; anything else (PNG or JPEG content too) is
+// not a bitmap. Every header field is checked against the data size; nullopt
+// on any fault.
 std::optional<DecodedBitmap> DecodeBitmap(std::span<const uint8_t> data,
                                           BitmapError* error = nullptr);
 

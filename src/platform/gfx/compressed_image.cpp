@@ -2,12 +2,9 @@
 
 #include <png.h>
 
-#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-
-#include <jpeglib.h>
 
 namespace platform {
 namespace {
@@ -20,62 +17,6 @@ bool DimensionsOk(uint64_t w, uint64_t h) {
 std::optional<DecodedBitmap> Fail(BitmapError* error, BitmapError e) {
     if (error) *error = e;
     return std::nullopt;
-}
-
-struct JpegError {
-    jpeg_error_mgr mgr;
-    std::jmp_buf jump;
-};
-
-void JpegErrorExit(j_common_ptr cinfo) {
-    std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1);
-}
-void JpegSilence(j_common_ptr) {}
-
-// Kept free of objects with destructors: libjpeg reports errors by longjmp.
-bool RunJpeg(const uint8_t* data, size_t size, DecodedBitmap* out, BitmapError* why) {
-    jpeg_decompress_struct cinfo;
-    JpegError err;
-    cinfo.err = jpeg_std_error(&err.mgr);
-    err.mgr.error_exit = JpegErrorExit;
-    err.mgr.output_message = JpegSilence;
-    *why = BitmapError::kDecodeFailed;
-    if (setjmp(err.jump)) {
-        jpeg_destroy_decompress(&cinfo);
-        return false;
-    }
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
-    jpeg_read_header(&cinfo, TRUE);
-    if (!DimensionsOk(cinfo.image_width, cinfo.image_height)) {
-        *why = BitmapError::kTooLarge;
-        jpeg_destroy_decompress(&cinfo);
-        return false;
-    }
-    cinfo.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&cinfo);
-    if (cinfo.output_components != 3) {
-        jpeg_destroy_decompress(&cinfo);
-        return false;
-    }
-    out->width = int(cinfo.output_width);
-    out->height = int(cinfo.output_height);
-    out->bitCount = 24;
-    out->pixels.resize(size_t(out->width) * size_t(out->height));
-    out->indices.resize(size_t(out->width) * 3);  // row buffer, dropped below
-    while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = out->indices.data();
-        const size_t y = cinfo.output_scanline;
-        jpeg_read_scanlines(&cinfo, &row, 1);
-        uint32_t* dst = out->pixels.data() + y * size_t(out->width);
-        for (int x = 0; x < out->width; ++x) {
-            const uint8_t* p = row + x * 3;
-            dst[x] = 0xFF000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-        }
-    }
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    return true;
 }
 
 }  // namespace
@@ -109,15 +50,6 @@ std::optional<DecodedBitmap> DecodePngImage(std::span<const uint8_t> data, Bitma
     if (!bmp.hasAlpha)
         for (auto& p : bmp.pixels) p |= 0xFF000000u;
     return bmp;
-}
-
-std::optional<DecodedBitmap> DecodeJpegImage(std::span<const uint8_t> data, BitmapError* error) {
-    auto bmp = std::make_unique<DecodedBitmap>();
-    BitmapError why = BitmapError::kDecodeFailed;
-    if (!RunJpeg(data.data(), data.size(), bmp.get(), &why)) return Fail(error, why);
-    bmp->indices.clear();
-    bmp->indices.shrink_to_fit();
-    return std::move(*bmp);
 }
 
 }  // namespace platform

@@ -7,9 +7,9 @@
 
 namespace platform {
 
-// PNG and JPEG content through libpng and libjpeg, bounded by the bitmap
-// size limits. Used by DecodeBitmap.
+// PNG content through libpng, bounded by the bitmap size limits: reads back
+// the frame captures the player writes. Game pictures are bitmaps only
+// (DecodeBitmap).
 std::optional<DecodedBitmap> DecodePngImage(std::span<const uint8_t> data, BitmapError* error);
-std::optional<DecodedBitmap> DecodeJpegImage(std::span<const uint8_t> data, BitmapError* error);
 
 }  // namespace platform

@@ -1,3 +1,4 @@
+#include "data/chip_index.h"
 #include "data/class_record.h"
 #include "data/database_tables.h"
 #include "data/record_drawing.h"
@@ -30,6 +31,7 @@ void BattleUnit::DrawSprite(SD* target, int x, int y) {
     if (m_nClass == 0 || m_nDown == 2) return;
     const int pattern = m_Anim.Step();
     const int chip = ClassTable.CheckedVectorAt(m_nClass).m_nChip;
+    if (!ChipOnSheet(chip)) return;
     // A sheet of 288 pixels or more holds 15 chips per column of three patterns.
     int sx = pattern * kCell;
     int sy = chip * kCell;

@@ -211,16 +211,20 @@ int CampScene::Difficulty() {
     const int maximum = std::max(0, SystemData.m_nMaxDifficulty);
     int32_t& d = Progress.m_nDifficulty;
     const uint16_t dir = Dir();
-    if (dir & 4) {
-        d = d >= maximum ? 0 : d + 1;
-    } else if (dir & 8) {
-        d = d <= 0 ? maximum : d - 1;
-    } else if (dir & 1) {
-        d = d <= 0 ? maximum : std::max(0, d - 10);
-    } else if (dir & 2) {
-        d = d >= maximum ? 0 : std::min(maximum, d + 10);
+    // Only a key changes the value; a stored one outside the range is shown
+    // as it is until then, and the key brings it inside.
+    if (dir & (1 | 2 | 4 | 8)) {
+        if (dir & 4) {
+            d = d >= maximum ? 0 : d + 1;
+        } else if (dir & 8) {
+            d = d <= 0 ? maximum : d - 1;
+        } else if (dir & 1) {
+            d = d <= 0 ? maximum : std::max(0, d - 10);
+        } else {
+            d = d >= maximum ? 0 : std::min(maximum, d + 10);
+        }
+        d = std::clamp(d, 0, maximum);
     }
-    d = std::clamp(d, 0, maximum);
 
     if (Decided()) {
         Se(kSeDecide);

@@ -61,11 +61,6 @@ int ClampMoney(int64_t money) {
     return static_cast<int>(std::clamp<int64_t>(money, 0, kMoneyLimit));
 }
 
-// A price below 0 (a faulty item record) trades as a free item, never paying the buyer.
-int TradePrice(int price) {
-    return std::max(0, price);
-}
-
 int Rows(const CheckedVector<ItemSlot>& list) {
     return std::min(static_cast<int>(list.size()), kMaxRows);
 }
@@ -203,7 +198,7 @@ int Shop::BuyQuantity() {
     const int limit = std::max(0, item.m_nMaxStack - Progress.CountItem(itemId));
     m_nQuantity = std::clamp(m_nQuantity + QuantityStep(Input().wDir), 0, limit);
     KeySe(3);
-    const int price = TradePrice(item.m_nPrice);
+    const int price = item.BuyTradePrice();
     if (price != 0 && Progress.m_nMoney < int64_t{m_nQuantity} * price)
         m_nQuantity = std::clamp(Progress.m_nMoney / price, 0, limit);
 
@@ -244,7 +239,7 @@ int Shop::SellList() {
     m_pSelected = EntryAt(inventory, MenuCursor.m_pCurrent->nRow);
     if (Decided()) {
         if (m_pSelected && m_pSelected->IsValid() &&
-            TradePrice(ItemTable.CheckedVectorAt(m_pSelected->m_nItem).m_nPrice) != 0) {
+            ItemTable.CheckedVectorAt(m_pSelected->m_nItem).BuyTradePrice() != 0) {
             m_nQuantity = 1;
             PlaySe(kSeDecide);
             MenuCursor.Push(0);
@@ -286,7 +281,7 @@ int Shop::SellQuantity() {
     m_nQuantity = std::clamp(m_nQuantity + QuantityStep(Input().wDir), 1, std::max(1, owned));
     m_nQuantity = std::clamp(m_nQuantity, 0, std::max(0, owned));
     KeySe(3);
-    const int sellPrice = TradePrice(item.SellPrice());
+    const int sellPrice = item.SellTradePrice();
 
     if (Decided()) {
         PlaySe(kSeTrade);

@@ -94,7 +94,6 @@ void SceneManager::DeleteAll() {
 
 void SceneManager::SetFrameRate(int nFrameRate) {
     if (nFrameRate < 1) nFrameRate = 60;
-    nFrameRate = std::min(nFrameRate, kMaxFrameRate);
     m_nFrameRate = nFrameRate;
     m_dFrameScale = nFrameRate * (1.0 / 60);
     m_dStepScale = 60.0 / nFrameRate;

@@ -6,10 +6,6 @@
 #include "scenes/framework/scene_base.h"
 #include "scenes/framework/scene_creators.h"
 
-// The highest frame rate the frame pacing keeps (a frame of about 4 ms on
-// the millisecond timer); a higher setting runs at this one.
-constexpr int kMaxFrameRate = 240;
-
 // Owns the scene objects and runs one frame of the whole game.
 class SceneManager {
 public:
@@ -25,8 +21,7 @@ public:
     void Switch(int nScene);
     // Deletes every scene: title, camp, stage, battle, world map.
     void DeleteAll();
-    // The timing members for the configured frame rate (below 1 counts as 60,
-    // above kMaxFrameRate as kMaxFrameRate).
+    // The timing members for the configured frame rate (below 1 counts as 60).
     void SetFrameRate(int nFrameRate);
 
     // The slot of a scene type; null for a type outside 0..4.

@@ -2,6 +2,7 @@
 // information, the three menus and the stage information window.
 #include <string>
 
+#include "data/chip_index.h"
 #include "data/database_tables.h"
 #include "data/progress_record.h"
 #include "data/stage_record.h"
@@ -81,6 +82,7 @@ void StageScene::DrawTerrain() {
             const int y = m_nViewY + i;
             if (!OnMap(x, y)) continue;
             const int chip = LandTable.CheckedVectorAt(TileAt(x, y)).m_nChip;
+            if (!ChipOnSheet(chip)) continue;
             DDBlt(&BackBuffer, kCell * j, kCell * i, kCell, kCell, &ImageBank[kSlotMapChip],
                   (chip % 8) * kCell, (chip / 8) * kCell, 0);
         }

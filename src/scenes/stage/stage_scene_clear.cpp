@@ -1,5 +1,6 @@
 // The end of a stage: the clear banner with its reward, and the game over.
 #include <algorithm>
+#include <cstdint>
 
 #include "data/progress_record.h"
 #include "data/stage_record.h"
@@ -26,15 +27,31 @@ constexpr int kBannerW = 320;
 constexpr int kBannerH = 128;
 constexpr int32_t kMoneyMax = 999999;
 
-// Banner count-downs and the reward shown.
-int g_ClearCounter = 0;
-int g_ClearReward = 0;
-int g_GameOverCounter = 0;
+// A banner count-down: from its start by 2 per frame at 60 frames a second,
+// by 2 × 60 / rate at another rate. It is kept exactly, in 1/rate steps, so
+// that it ends after the same time at any rate; the value shown (the strip
+// shift or wave amplitude) is its whole part.
+class BannerCountdown {
+public:
+    void Start(int start) {
+        m_nRate = std::max(1, SceneMgr.m_nFrameRate);
+        m_nLeft = int64_t{start} * m_nRate;
+    }
+    bool Done() const { return m_nLeft <= 0; }
+    // One frame; the value after it.
+    int Step() {
+        m_nLeft -= 2 * 60;
+        return static_cast<int>(m_nLeft / m_nRate);
+    }
 
-// counter - 2 × step scale, truncated toward zero.
-int CountDown(int counter) {
-    return static_cast<int>(counter - 2 * SceneMgr.m_dStepScale);
-}
+private:
+    int64_t m_nLeft = 0;
+    int64_t m_nRate = 60;
+};
+
+BannerCountdown g_ClearCounter;
+int g_ClearReward = 0;
+BannerCountdown g_GameOverCounter;
 
 void DrawBanner(int sy) {
     DDBlt(&BackBuffer, kBannerX, kBannerY, kBannerW, kBannerH, &ImageBank[kSlotWord], 0, sy, 1);
@@ -46,7 +63,7 @@ int StageScene::StageClear() {
     switch (m_nSubStep) {
         case 0: {
             PlaySystemSound(kSoundClear);
-            g_ClearCounter = 240;
+            g_ClearCounter.Start(240);
             int reward = CurrentStage.m_nReward;
             if (m_bClearedBefore != 0)
                 reward = PercentOf(reward, CurrentStage.m_nReplayRewardPercent);
@@ -56,17 +73,18 @@ int StageScene::StageClear() {
             m_nSubStep = 1;
             return 0;
         }
-        case 1:
-            if (DecidePressed() || g_ClearCounter <= 0) {
+        case 1: {
+            if (DecidePressed() || g_ClearCounter.Done()) {
                 m_nSubStep = 2;
                 return 0;
             }
-            g_ClearCounter = CountDown(g_ClearCounter);
+            const int shift = g_ClearCounter.Step();
             RedrawMap();
             DrawUnits();
-            DDBltInterlaced(&BackBuffer, kBannerX, kBannerY, kBannerW, kBannerH, 8, g_ClearCounter,
+            DDBltInterlaced(&BackBuffer, kBannerX, kBannerY, kBannerW, kBannerH, 8, shift,
                             &ImageBank[kSlotWord], 0, 0, 1, 0);
             return 0;
+        }
         case 2:
             RedrawMap();
             DrawUnits();
@@ -96,20 +114,21 @@ int StageScene::StageClear() {
 int StageScene::GameOver() {
     switch (m_nSubStep) {
         case 0:
-            g_GameOverCounter = 200;
+            g_GameOverCounter.Start(200);
             m_nSubStep = 1;
             return 0;
-        case 1:
-            if (DecidePressed() || g_GameOverCounter <= 0) {
+        case 1: {
+            if (DecidePressed() || g_GameOverCounter.Done()) {
                 m_nSubStep = 2;
                 return 0;
             }
-            g_GameOverCounter = CountDown(g_GameOverCounter);
+            const int amplitude = g_GameOverCounter.Step();
             RedrawMap();
             DrawUnits();
-            DDBltWave(&BackBuffer, kBannerX, kBannerY, kBannerW, kBannerH, 1, g_GameOverCounter, 0,
-                      5, &ImageBank[kSlotWord], 0, kBannerH, 1, 0);
+            DDBltWave(&BackBuffer, kBannerX, kBannerY, kBannerW, kBannerH, 1, amplitude, 0, 5,
+                      &ImageBank[kSlotWord], 0, kBannerH, 1, 0);
             return 0;
+        }
         case 2:
             RedrawMap();
             DrawUnits();

@@ -1,3 +1,4 @@
+#include "data/chip_index.h"
 #include "data/progress_record.h"
 #include "data/world_map_record.h"
 #include "media/draw/dd_batch.h"
@@ -65,6 +66,7 @@ void WorldMapScene::DrawCells() {
             if (x < 0 || x >= WorldMapData.m_nWidth) continue;
             const int tile = WorldMapData.m_Tiles.CheckedVectorAt(WorldCellIndex(x, y));
             const int chip = WorldMapData.m_Terrains.CheckedVectorAt(tile).m_nChip;
+            if (!ChipOnSheet(chip)) continue;
             DDBlt(Work(), col * kCell, row * kCell, kCell, kCell, &ImageBank[kSlotChips],
                   chip % 5 * kCell, chip / 5 * kCell, 1);
         }
