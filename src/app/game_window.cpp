@@ -45,7 +45,8 @@ intptr_t GameWindow::HandleMessage(const platform::Message& msg) {
             OnKeyDown(static_cast<uint32_t>(msg.wParam));
             return 0;
         case WM_PLAYBGM:
-            OnPlayBgm(static_cast<int>(msg.wParam), static_cast<int>(msg.lParam));
+            OnPlayBgm(static_cast<int>(msg.wParam & kPlayBgmChannelMask),
+                      static_cast<int>(msg.lParam), (msg.wParam & kPlayBgmAskedByEvent) != 0);
             return 0;
         case WM_RESTOREDEVICE:
             OnRestoreDevice();
@@ -71,11 +72,17 @@ void GameWindow::OnClose() {
     // The window is already gone: nothing more to shut down.
     if (m_hWnd == 0) return;
     if (IniConfig[kIniWindowMode] != 0 && bInitDone) SaveWindowPosition();
+    // From here on a music request is answered without playing anything, so
+    // the music stopped now stays stopped.
+    m_bShuttingDown = true;
     Bgm.Stop();
     // Both waits keep serving what the workers send, so a worker in the middle
-    // of a music or restore request is answered and can end.
-    thEvent.Exit();
+    // of a music or restore request is answered and can end. The event
+    // thread's quit holds for good: the game thread may still start a page
+    // before it sees its own quit, and that page ends at once.
+    thEvent.ExitForGood();
     thGame.Exit();
+    m_bShuttingDown = false;
     // Destroying the window: it disappears and WM_DESTROY follows.
     if (g_pDisplayWindow) g_pDisplayWindow->Show(platform::ShowMode::kHidden);
     HandleMessage({platform::WM_DESTROY, 0, 0});
@@ -101,8 +108,8 @@ void GameWindow::OnKeyDown(uint32_t vk) {
     ResumeWorkers();
 }
 
-void GameWindow::OnPlayBgm(int channel, int slot) {
-    if (!Bgm.IsInitialised()) return;
+void GameWindow::OnPlayBgm(int channel, int slot, bool askedByEvent) {
+    if (!Bgm.IsInitialised() || m_bShuttingDown) return;
     switch (SceneMgr.m_nScene) {
         case kTitleScene:
         case kBattleScene:
@@ -113,7 +120,9 @@ void GameWindow::OnPlayBgm(int channel, int slot) {
             Bgm.Play(channel, slot, 0, 0);
             break;
         case kStageScene:
-            if (!thEvent.HasEnded() || SceneMgr.m_nPrevScene == kWorldMapScene)
+            // An event's music starts from its beginning; the request says
+            // whether an event asked, as the thread may have ended since.
+            if (askedByEvent || SceneMgr.m_nPrevScene == kWorldMapScene)
                 Bgm.Play(channel, slot, 1, 1);
             else if (SceneMgr.m_nPrevScene == kBattleScene)
                 Bgm.Resume(channel, slot, 1, 1);

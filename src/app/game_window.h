@@ -19,9 +19,12 @@ private:
     void OnClose();
     void OnDestroy();
     void OnKeyDown(uint32_t vk);
-    void OnPlayBgm(int channel, int slot);
+    void OnPlayBgm(int channel, int slot, bool askedByEvent);
     void OnRestoreDevice();
     void SaveWindowPosition();
+
+    // Set while WM_CLOSE waits for the worker threads to end.
+    bool m_bShuttingDown = false;
 };
 
 extern GameWindow MainWindow;

@@ -81,7 +81,18 @@ bool WorkerThread::Start(std::function<void()> procedure) {
     if (previous) previous->Join();
 
     auto thread = std::make_unique<platform::Thread>();
-    auto body = [procedure = std::move(procedure)] {
+    auto body = [this, procedure = std::move(procedure)] {
+        bool quit;
+        {
+            std::lock_guard<std::mutex> guard(m_Lock);
+            quit = m_bQuitForGood;
+        }
+        // Ended for good before this thread existed: its first look at its
+        // queue finds the quit, so it ends without doing any work.
+        if (quit) {
+            platform::EnsureMessageQueue();
+            platform::PostThreadMessage(platform::CurrentThreadId(), {platform::WM_QUIT, 0, 0});
+        }
         try {
             procedure();
         } catch (const std::exception& e) {
@@ -185,9 +196,25 @@ void WorkerThread::ReleaseHandle() {
 }
 
 void WorkerThread::Exit() {
+    Stop(false);
+}
+
+void WorkerThread::ExitForGood() {
+    Stop(true);
+}
+
+void WorkerThread::ForgetExitForGood() {
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_bQuitForGood = false;
+}
+
+void WorkerThread::Stop(bool forGood) {
     platform::ThreadId id;
     {
+        // The flag and the thread are looked at under one lock: a thread
+        // that Start installs later reads the flag when it begins.
         std::lock_guard<std::mutex> guard(m_Lock);
+        if (forGood) m_bQuitForGood = true;
         if (!m_hThread) return;
         id = m_dwThreadId;
     }

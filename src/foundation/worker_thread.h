@@ -60,12 +60,19 @@ public:
     // window thread) and releases it. Nothing when there is no thread; on the
     // thread itself it posts WM_QUIT and returns at once.
     void Exit();
+    // Exit, and every thread started from now on finds WM_QUIT in its queue
+    // before its procedure runs: a quit for good also reaches a thread that
+    // its owner starts after it (or while it is being given).
+    void ExitForGood();
+    // Test support: threads started from now on run again after ExitForGood.
+    void ForgetExitForGood();
 
     // The id of the thread started last; 0 before the first start.
     platform::ThreadId GetThreadId() const;
 
 private:
     bool HoldRequested() const;
+    void Stop(bool forGood);
 
     mutable std::mutex m_Lock;
     std::condition_variable m_HoldChanged;
@@ -74,6 +81,7 @@ private:
     platform::ThreadId m_dwThreadId = 0;
     bool m_bHoldRequested = false;
     bool m_bHeld = false;
+    bool m_bQuitForGood = false;
 };
 
 // The game thread and the event thread. Still running threads are stopped at

@@ -9,6 +9,7 @@
 #include "data/ini_config.h"
 #include "data/progress_record.h"
 #include "data/window_record.h"
+#include "foundation/worker_thread.h"
 #include "platform/window/display_window.h"
 #include "platform/window_mailbox.h"
 #include "scenes/framework/scene_creators.h"
@@ -38,6 +39,7 @@ protected:
         PartyRoster.assign(PartyRoster.size(), FriendRecord());
     }
     void TearDown() override {
+        thEvent.ForgetExitForGood();  // a close gave it its quit for good
         SceneMgr.DeleteAll();
         SceneMgr.m_nScene = 0;
         g_pDisplayWindow = nullptr;

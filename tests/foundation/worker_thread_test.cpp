@@ -243,6 +243,56 @@ TEST_F(WorkerThreadTest, ExceptionInTheProcedureIsReportedAndCloses) {
     EXPECT_EQ(msg.message, platform::WM_CLOSE);
 }
 
+// A worker loop bounded in time: true when WM_QUIT came within 5 s.
+bool QuitWithinFiveSeconds() {
+    platform::Message msg;
+    for (int i = 0; i < 5000; ++i) {
+        while (platform::PeekMessage(msg, true))
+            if (msg.message == platform::WM_QUIT) return true;
+        std::this_thread::sleep_for(1ms);
+    }
+    return false;
+}
+
+TEST_F(WorkerThreadTest, AQuitForGoodReachesEveryThreadStartedAfterIt) {
+    WorkerThread worker;
+    worker.ExitForGood();  // no thread yet
+    std::atomic<int> worked{0};
+    auto procedure = [&] {
+        platform::Message msg;
+        if (platform::PeekMessage(msg, true) && msg.message == platform::WM_QUIT) return;
+        ++worked;
+        RunUntilQuit();
+    };
+    for (int start = 0; start < 2; ++start) {
+        ASSERT_TRUE(worker.Start(procedure));
+        ASSERT_TRUE(WaitFor([&] { return worker.HasEnded(); })) << start;
+    }
+    EXPECT_EQ(worked, 0);
+    worker.ForgetExitForGood();
+    ASSERT_TRUE(worker.Start(procedure));
+    ASSERT_TRUE(WaitFor([&] { return worked == 1; }));
+    EXPECT_FALSE(worker.HasEnded());
+    worker.Exit();
+    EXPECT_TRUE(worker.HasEnded());
+}
+
+TEST_F(WorkerThreadTest, AQuitForGoodRacingAStartAlwaysEndsTheThread) {
+    for (int round = 0; round < 200; ++round) {
+        WorkerThread worker;
+        std::atomic<int> quit{-1};
+        std::thread starter([&] {
+            for (int i = 0; i < round % 8; ++i) std::this_thread::yield();
+            worker.Start([&] { quit = QuitWithinFiveSeconds() ? 1 : 0; });
+        });
+        worker.ExitForGood();
+        starter.join();
+        ASSERT_TRUE(WaitFor([&] { return worker.HasEnded(); })) << round;
+        worker.Exit();
+        ASSERT_EQ(quit, 1) << round;
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -71,7 +71,7 @@ TEST_F(StageEventThread, TheGameThreadStartsTheStageMusicAsked) {
              {Act(9, {1}, {"bgm\\Battle.ogg"}), Act(9, {0}, {"bgm\\Stage.ogg"}), Act(2, {1})});
     EXPECT_EQ(stage_->RunEvents(nullptr, kTimingTurnStart), 0);
     EXPECT_EQ(MusicSends::count, 1);  // only slot 0 asks for the music now
-    EXPECT_EQ(MusicSends::wParam, 0u);
+    EXPECT_EQ(MusicSends::wParam, kPlayBgmAskedByEvent);  // channel 0
     EXPECT_EQ(MusicSends::lParam, 2);
     EXPECT_EQ(Progress.m_BgmNames[0], "bgm\\Stage.ogg");
     EXPECT_EQ(Progress.m_BgmNames[1], "bgm\\Battle.ogg");

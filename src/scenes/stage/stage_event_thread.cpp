@@ -46,7 +46,7 @@ void PostStageMusicRequest(const std::string& name) {
         std::lock_guard lock(g_StageMusicLock);
         g_StageMusicName = name;
     }
-    thEvent.Post(kEventRequestStageMusic, 0, 0);
+    thEvent.Post(kEventRequestStageMusic, 0, thEvent.HasEnded() ? 0 : kQueuedDuringEvent);
 }
 
 std::string TakeStageMusicName() {

@@ -8,6 +8,9 @@ class StageScene;
 // thread: the stage music of slot 2 now, or a system sound effect (value).
 constexpr int kEventRequestStageMusic = 0;
 constexpr int kEventRequestSound = 1;
+// The stage music request's third value: queued while the event thread ran,
+// so it is played by the rule of a running event however late it is served.
+constexpr int kQueuedDuringEvent = 1;
 
 // Queues the stage-music request with the name to play. The game thread takes
 // the name from here, under a lock, rather than from the progress record that

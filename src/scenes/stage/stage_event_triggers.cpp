@@ -47,7 +47,7 @@ bool IsBattleHolderTiming(int timing) {
 void ServeRequest(const ThreadRequest& request) {
     switch (request.nKind) {
         case kEventRequestStageMusic:
-            PlaySceneMusic(0, 2, TakeStageMusicName());
+            PlaySceneMusic(0, 2, TakeStageMusicName(), request.nExtra == kQueuedDuringEvent);
             break;
         case kEventRequestSound:
             PlaySystemSound(request.nValue);

@@ -3,8 +3,9 @@
 #include "media/sound/bgm_manager.h"
 #include "platform/window_mailbox.h"
 
-void PlaySceneMusic(int channel, int slot, std::string_view file) {
+void PlaySceneMusic(int channel, int slot, std::string_view file, bool askedByEvent) {
     Bgm.SetFile(slot, file);
-    platform::SendWindowMessage(
-        {WM_PLAYBGM, static_cast<uintptr_t>(channel), static_cast<intptr_t>(slot)});
+    const uintptr_t wParam = (static_cast<uintptr_t>(channel) & kPlayBgmChannelMask) |
+                             (askedByEvent ? kPlayBgmAskedByEvent : 0);
+    platform::SendWindowMessage({WM_PLAYBGM, wParam, static_cast<intptr_t>(slot)});
 }

@@ -7,5 +7,6 @@
 
 // A scene's music start: the slot takes the file, then WM_PLAYBGM is sent and
 // the call returns once the window thread has handled it (at once when no
-// window thread serves the mailbox).
-void PlaySceneMusic(int channel, int slot, std::string_view file);
+// window thread serves the mailbox). `askedByEvent`: a running event thread
+// asked for it (kPlayBgmAskedByEvent).
+void PlaySceneMusic(int channel, int slot, std::string_view file, bool askedByEvent = false);
