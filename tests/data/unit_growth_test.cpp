@@ -179,8 +179,10 @@ TEST_F(UnitGrowthTest, RandomBuildDrawsBonusAptitudeAndSkillsInOrder) {
         int32_t category, base, perPoint, minLevel, maxLevel;
         double cut;
     };
-    const Learning learning[4] = {
-        {0, 30, 20, 5, 8, 0.75}, {1, 10, 25, 2, 5, 1.5}, {2, 20, 30, 3, 3, 2.5}, {1, 40, 10, 6, 9, 0.5}};
+    const Learning learning[4] = {{0, 30, 20, 5, 8, 0.75},
+                                  {1, 10, 25, 2, 5, 1.5},
+                                  {2, 20, 30, 3, 3, 2.5},
+                                  {1, 40, 10, 6, 9, 0.5}};
     for (int id = 1; id <= 4; ++id) {
         const Learning& l = learning[id - 1];
         SkillRecord& skill = SkillTable[static_cast<size_t>(id)];
@@ -207,12 +209,11 @@ TEST_F(UnitGrowthTest, RandomBuildDrawsBonusAptitudeAndSkillsInOrder) {
     EXPECT_EQ(std::vector<int32_t>(std::begin(unit.m_nGrowthRest), std::end(unit.m_nGrowthRest)),
               (std::vector<int32_t>{33, 83, 19, 77, 63, 44, 20, 87, 31}));
     // Linear growth: trunc(20 × 100 / 2 + 0.5) = 1000 for the growing stats.
-    const std::vector<int32_t> growth[9] = {{0, 1001, 1000}, {0, 0, 0},       {0, 1002, 1001},
-                                            {0, 1000, 1000}, {0, 0, 0},       {0, 0, 0},
-                                            {0, 0, 0},       {0, 0, 0},       {0, 1002, 1001}};
+    const std::vector<int32_t> growth[9] = {{0, 1001, 1000}, {0, 0, 0}, {0, 1002, 1001},
+                                            {0, 1000, 1000}, {0, 0, 0}, {0, 0, 0},
+                                            {0, 0, 0},       {0, 0, 0}, {0, 1002, 1001}};
     for (int k = 0; k < 9; ++k)
-        EXPECT_EQ(std::vector<int32_t>(unit.m_Growth[k].begin(), unit.m_Growth[k].end()),
-                  growth[k])
+        EXPECT_EQ(std::vector<int32_t>(unit.m_Growth[k].begin(), unit.m_Growth[k].end()), growth[k])
             << "stat " << k;
     EXPECT_EQ(std::vector<int32_t>(unit.m_Aptitude.begin(), unit.m_Aptitude.end()),
               (std::vector<int32_t>{2, 2, 0}));

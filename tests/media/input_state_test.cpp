@@ -318,9 +318,9 @@ TEST_F(InputStateTest, ScriptedKeysAdvanceWithThePoll) {
 TEST_F(InputStateTest, GlobalIsOneStateWithEveryFieldZero) {
     ASSERT_EQ(InputStates.size(), 1u);
     const InputState& s = InputStates.CheckedVectorAt(0);
-    std::vector<int64_t> fields = {s.wDir,          s.wButton,         s.wDirLog,
-                                   s.nRepeatCt_LR,  s.nRepeatCt_UD,    s.nRepeatDelay,
-                                   s.nRepeatInterval, s.bButtonLatch};
+    std::vector<int64_t> fields = {
+        s.wDir,         s.wButton,      s.wDirLog,         s.nRepeatCt_LR,
+        s.nRepeatCt_UD, s.nRepeatDelay, s.nRepeatInterval, s.bButtonLatch};
     fields.insert(fields.end(), std::begin(s.wJoyButtonMask), std::end(s.wJoyButtonMask));
     fields.insert(fields.end(), std::begin(s.bJoyOk), std::end(s.bJoyOk));
     fields.insert(fields.end(), std::begin(s.nJoyRetryCt), std::end(s.nJoyRetryCt));

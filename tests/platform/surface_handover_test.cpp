@@ -140,12 +140,10 @@ std::vector<Step> Steps() {
              d.back->ColorFill(&past, 0x44);
          }},
         {"partial fill", [part](Display& d) { d.back->ColorFill(&part, 0x55); }},
-        {"whole opaque blit",
-         [](Display& d) { d.back->Blt(nullptr, *d.pattern, nullptr, false); }},
+        {"whole opaque blit", [](Display& d) { d.back->Blt(nullptr, *d.pattern, nullptr, false); }},
         {"part stretched over the whole",
          [part](Display& d) { d.back->Blt(nullptr, *d.pattern, &part, false); }},
-        {"partial blit",
-         [part](Display& d) { d.back->BltFast(100, 60, *d.pattern, part, false); }},
+        {"partial blit", [part](Display& d) { d.back->BltFast(100, 60, *d.pattern, part, false); }},
         {"stretch into part",
          [part](Display& d) { d.back->Blt(&part, *d.pattern, nullptr, false); }},
         {"opaque band, then a part below it",
@@ -190,8 +188,7 @@ std::vector<Step> Steps() {
          }},
         {"colour-keyed fast blit from it",
          [keyed, part](Display& d) {
-             keyed(*d.back, d.Raw(0, 0, 1),
-                   [&] { d.target->BltFast(5, 7, *d.back, part, true); });
+             keyed(*d.back, d.Raw(0, 0, 1), [&] { d.target->BltFast(5, 7, *d.back, part, true); });
          }},
         {"opaque band, then a read across its edge",
          [](Display& d) {

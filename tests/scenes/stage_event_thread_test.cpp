@@ -213,7 +213,7 @@ TEST_F(StageEventThread, AFaultInACommandEndsThePassAndClosesTheProgram) {
     AddEvent(0, 0, kTimingTurnStart, {Act(7, {1, -1, 2, 0})});
     AddEvent(0, 0, kTimingTurnStart, {Count(1)});
     CurrentStage.m_Tiles.clear();  // the map chip change meets an empty list
-    TakeWindowClosePost();  // the pictures are missing here: that close is not the fault's
+    TakeWindowClosePost();         // the pictures are missing here: that close is not the fault's
     EXPECT_EQ(stage_->RunEvents(nullptr, kTimingTurnStart), 0);
     EXPECT_EQ(stage_->m_bEventQuit, 1);
     EXPECT_EQ(Var(1), 0);

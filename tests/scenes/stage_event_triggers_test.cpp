@@ -254,8 +254,8 @@ TEST_F(StageEventTriggers, StatesRunTheirTriggerPoints) {
         const char* name;
         int state;
         int prevScene;
-        int battleAlly;  // party slot; slot 0 is the leader
-        int down;        // 0 nobody, 1 the enemy, 2 the ally
+        int battleAlly;            // party slot; slot 0 is the leader
+        int down;                  // 0 nobody, 1 the enemy, 2 the ally
         std::vector<int> timings;  // in the order they run
     };
     const Case cases[] = {
