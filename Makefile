@@ -24,7 +24,7 @@ test: build-test
 	  ctest --output-on-failure -j $(JOBS)
 
 # The thread and event tests under ThreadSanitizer (build-tsan/).
-TSAN_TESTS ?= ^(WorkerThreadTest|ThreadTest|MessagesTest|WindowMailboxTest|StageEvent[A-Za-z]*|ShopTest|SurfaceHandoverTest|Modes/WindowFrameTest)\.
+TSAN_TESTS ?= ^(WorkerThreadTest|ThreadTest|MessagesTest|WindowMailboxTest|StageEvent[A-Za-z]*|ShopTest|SurfaceHandoverTest|Depths/SurfaceHandoverTest|Modes/WindowFrameTest)\.
 tsan: deps
 	@cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLFEN_TSAN=ON -DQUILLFEN_BENCH=OFF \
 	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" >/dev/null

@@ -4,7 +4,10 @@
 #include "data/truncate_to_int.h"
 #include "foundation/random.h"
 
+#include <algorithm>
+#include <iterator>
 #include <numeric>
+#include <vector>
 
 namespace {
 
@@ -130,6 +133,98 @@ TEST_F(UnitGrowthTest, BonusPointsAreSpreadOverTheGrowthLists) {
         }
         EXPECT_EQ(placed, 27 * c.perHit) << c.min << ".." << c.max;
     }
+}
+
+// A whole random build from one seed, every draw followed by hand. Class 1:
+// three levels; HP 20 → 40, attack, defence and speed 10 → 30 grow, the rest
+// stay at 10. Two scout points. Seed 305 gives, in draw order:
+// - the nine growth remainders (% 91): 1034 9183 30322 1715 9072 29801 7391
+//   24202 213 → 33 83 19 77 63 44 20 87 31;
+// - the bonus points: 1 + 23227 % 2 = 2, plus 2 × 0.5 = 3, capped at 2;
+// - the 27 statistics (% 9): 7 1 6 8 6 4 4 0 8 3 2 3 4 6 5 1 1 5 3 7 5 1 8 6 5
+//   4 6. Per hit, trunc(2 × 100 × weight / 27): HP (0.25) 1 once, attack (0.5)
+//   3 once, speed (0.25) 1 three times; defence grows but weighs 0, and the
+//   stats that do not grow take nothing whatever their weight;
+// - the levels of those 7 hundredths (1 + d % 2): HP 23850 → 1; attack 32,
+//   1600, 5963 → 1, 1, 2; speed 26773, 23394, 13098 → 2, 1, 1;
+// - the aptitude points: 1 + 11959 % 3 = 2, plus 2 × 0.5 = 3 (not capped), to
+//   the categories (% 3) 14608 20985 4755 → 1, 0, 0: class {0, 1, 0} becomes {2, 2, 0};
+// - skill 1 (category 0, aptitude 2): 2 × 20 + 30 = 70 ≥ 21810 % 100 + 1 = 11,
+//   learnt at trunc(5 + 19650 % 4 − 2 × 0.75) = trunc(5.5) = 5;
+//   skill 2 (category 1): 2 × 25 + 10 = 60 ≥ 41, at trunc(2 + 16914 % 4 − 2 × 1.5)
+//   = 1, raised to 2; skill 3 (category 2, aptitude 0) draws nothing;
+//   skill 4 (category 1): 2 × 10 + 40 = 60 < 3266 % 100 + 1 = 67, not learnt.
+TEST_F(UnitGrowthTest, RandomBuildDrawsBonusAptitudeAndSkillsInOrder) {
+    ClassRecord& unitClass = ClassTable[1];
+    unitClass.m_nMaxLevel = 3;
+    const int32_t start[9] = {20, 10, 10, 10, 10, 10, 10, 10, 10};
+    const int32_t end[9] = {40, 0, 30, 30, 0, 0, 0, 0, 30};
+    std::copy(std::begin(start), std::end(start), unitClass.m_nStartStat);
+    std::copy(std::begin(end), std::end(end), unitClass.m_nEndStat);
+    unitClass.m_Aptitude = {0, 1, 0};
+    SystemData.m_SkillCategories.resize(3);
+    SystemData.m_bScoutBonus = 1;
+    SystemData.m_nBonusPointsMin = 1;
+    SystemData.m_nBonusPointsMax = 2;
+    SystemData.m_dBonusPerScout = 0.5;
+    SystemData.m_bBonusCap = 1;
+    const double weights[9] = {0.25, 1.0, 0.5, 0.0, 1.0, 1.0, 1.0, 1.0, 0.25};
+    std::copy(std::begin(weights), std::end(weights), SystemData.m_dBonusWeight);
+    SystemData.m_nAptitudeMin = 1;
+    SystemData.m_nAptitudeMax = 3;
+    SystemData.m_dAptitudePerScout = 0.5;
+    SystemData.m_bAptitudeCap = 0;
+    SkillTable.resize(5);
+    struct Learning {
+        int32_t category, base, perPoint, minLevel, maxLevel;
+        double cut;
+    };
+    const Learning learning[4] = {{0, 30, 20, 5, 8, 0.75},
+                                  {1, 10, 25, 2, 5, 1.5},
+                                  {2, 20, 30, 3, 3, 2.5},
+                                  {1, 40, 10, 6, 9, 0.5}};
+    for (int id = 1; id <= 4; ++id) {
+        const Learning& l = learning[id - 1];
+        SkillRecord& skill = SkillTable[static_cast<size_t>(id)];
+        skill.m_nIcon = l.category;
+        skill.m_nLearnBase = l.base;
+        skill.m_nLearnPerPoint = l.perPoint;
+        skill.m_nLearnMinLevel = l.minLevel;
+        skill.m_nLearnMaxLevel = l.maxLevel;
+        skill.m_dLearnCut = l.cut;
+    }
+    FriendRecord unit;
+    unit.m_nClass = 1;
+    unit.m_bRandomName = 0;
+    unit.m_bRandomStats = 1;
+    unit.m_bRandomSkills = 1;
+    // The 54th number of the seed: the first one the build leaves.
+    SRand(305);
+    for (int i = 0; i < 53; ++i) Rand();
+    const int afterBuild = Rand();
+    SRand(305);
+    unit.BuildFromClass(1, 2, 0);
+    EXPECT_EQ(Rand(), afterBuild) << "the build drew another count of numbers";
+
+    EXPECT_EQ(std::vector<int32_t>(std::begin(unit.m_nGrowthRest), std::end(unit.m_nGrowthRest)),
+              (std::vector<int32_t>{33, 83, 19, 77, 63, 44, 20, 87, 31}));
+    // Linear growth: trunc(20 × 100 / 2 + 0.5) = 1000 for the growing stats.
+    const std::vector<int32_t> growth[9] = {{0, 1001, 1000}, {0, 0, 0}, {0, 1002, 1001},
+                                            {0, 1000, 1000}, {0, 0, 0}, {0, 0, 0},
+                                            {0, 0, 0},       {0, 0, 0}, {0, 1002, 1001}};
+    for (int k = 0; k < 9; ++k)
+        EXPECT_EQ(std::vector<int32_t>(unit.m_Growth[k].begin(), unit.m_Growth[k].end()), growth[k])
+            << "stat " << k;
+    EXPECT_EQ(std::vector<int32_t>(unit.m_Aptitude.begin(), unit.m_Aptitude.end()),
+              (std::vector<int32_t>{2, 2, 0}));
+    ASSERT_EQ(unit.m_LearnSkills.size(), 2u);
+    EXPECT_EQ(unit.m_LearnSkills[0].m_nSkill, 1);
+    EXPECT_EQ(unit.m_LearnSkills[0].m_nLevel, 5);
+    EXPECT_EQ(unit.m_LearnSkills[1].m_nSkill, 2);
+    EXPECT_EQ(unit.m_LearnSkills[1].m_nLevel, 2);
+    EXPECT_EQ(unit.m_Skills.size(), 5u);
+    EXPECT_EQ(unit.CountSkills(), 0);  // nothing is learnt at level 1
+    for (int k = 0; k < 9; ++k) EXPECT_EQ(unit.m_Stats[k].m_nBase, start[k]) << "stat " << k;
 }
 
 TEST_F(UnitGrowthTest, RandomSkillsAreLearntByAptitudeAndLevel) {

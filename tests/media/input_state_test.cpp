@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
 #include <vector>
 
@@ -311,8 +312,19 @@ TEST_F(InputStateTest, ScriptedKeysAdvanceWithThePoll) {
     EXPECT_EQ(got, (std::vector<uint16_t>{0, 1, 1, 0, 0}));
 }
 
-TEST_F(InputStateTest, GlobalHasOneElement) {
-    EXPECT_EQ(InputStates.size(), 1u);
+// The program's one input device: the global holds a single state, and
+// nothing runs before the start-up sets it, so every field is still zero
+// (nothing in this test program writes the global).
+TEST_F(InputStateTest, GlobalIsOneStateWithEveryFieldZero) {
+    ASSERT_EQ(InputStates.size(), 1u);
+    const InputState& s = InputStates.CheckedVectorAt(0);
+    std::vector<int64_t> fields = {
+        s.wDir,         s.wButton,      s.wDirLog,         s.nRepeatCt_LR,
+        s.nRepeatCt_UD, s.nRepeatDelay, s.nRepeatInterval, s.bButtonLatch};
+    fields.insert(fields.end(), std::begin(s.wJoyButtonMask), std::end(s.wJoyButtonMask));
+    fields.insert(fields.end(), std::begin(s.bJoyOk), std::end(s.bJoyOk));
+    fields.insert(fields.end(), std::begin(s.nJoyRetryCt), std::end(s.nJoyRetryCt));
+    EXPECT_EQ(fields, std::vector<int64_t>(fields.size(), 0));
 }
 
 }  // namespace

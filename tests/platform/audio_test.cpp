@@ -295,9 +295,21 @@ TEST_F(OfflineAudio, FluidSynthRendersAudibleNotes) {
     if (!FindSoundFont()) GTEST_SKIP() << "no soundfont installed";
     PreloadSharedFluidSynth();
     PreloadSharedFluidSynth();
+    const std::shared_ptr<MidiSynth> shared = SharedFluidSynth();
+    ASSERT_NE(shared, nullptr);
     EnsureMessageQueue();
     std::unique_ptr<MidiStream> stream;
     ASSERT_EQ(MidiStream::Open(stream, CurrentThreadId()), kMidiOk);
+    // A note played on the shared synthesiser sounds in the mix only through
+    // the stream that renders it; a reset of it silences the stream again.
+    EXPECT_LT(Peak(Render(kOutputRate / 10)), 0.001f);
+    shared->ShortMessage(0x000000C0);
+    shared->ShortMessage(0x007F3C90);
+    EXPECT_GT(Peak(Render(kOutputRate / 2)), 0.01f) << "the stream plays on another synthesiser";
+    shared->ResetAll();
+    Render(kOutputRate * 2);  // the reverberation dies away
+    EXPECT_LT(Peak(Render(kOutputRate / 10)), 0.001f);
+
     EventBuffer a;
     a.Add(0, 0x000000C0);  // piano
     a.Add(0, 0x007F3C90 | MEVT_F_CALLBACK);
@@ -309,9 +321,6 @@ TEST_F(OfflineAudio, FluidSynthRendersAudibleNotes) {
     EXPECT_GT(Peak(Render(kOutputRate / 2)), 0.01f);
     stream.reset();
     Drain();
-    const std::shared_ptr<MidiSynth> shared = SharedFluidSynth();
-    ASSERT_NE(shared, nullptr);
-    EXPECT_EQ(SharedFluidSynth(), shared);
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include "data/system_record.h"
 #include "media/input/input_state.h"
 #include "media/ui/cursor_stack.h"
+#include "platform/window_mailbox.h"
 #include "scenes/framework/scene_manager.h"
 
 void CampTest::SetUp() {
+    platform::ResetWindowMailbox();
     ResetDatabase();
     ResetProgress();
     SceneMgr.SetFrameRate(60);
@@ -47,6 +49,7 @@ void CampTest::TearDown() {
     scene_.reset();
     sounds_.reset();
     SetInput(0);
+    platform::ResetWindowMailbox();
 }
 
 FriendRecord CampTest::MakeUnit(const char* name, int level) {

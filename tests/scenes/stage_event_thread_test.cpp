@@ -1,9 +1,14 @@
+#include <algorithm>
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "media/sound/bgm_manager.h"
 #include "platform/window_mailbox.h"
 #include "stage_event_fixture.h"
 #include "support/thread_wakeups.h"
+#include "window_close.h"
 
 namespace {
 
@@ -15,18 +20,43 @@ protected:
     }
 };
 
-// Sends of WM_PLAYBGM seen by the window procedure (the test thread serves).
+// Sends of WM_PLAYBGM seen by the window procedure (the test thread serves),
+// and the file name the slot asked for held at each send.
 struct MusicSends {
     static inline std::atomic<int> count{0};
     static inline uintptr_t wParam = 99;
     static inline intptr_t lParam = 99;
+    static inline std::vector<std::string> names;
+
+    static void Note(const platform::Message& msg) {
+        if (msg.message != WM_PLAYBGM) return;
+        wParam = msg.wParam;
+        lParam = msg.lParam;
+        names.push_back(BgmOggNames.CheckedVectorAt(static_cast<int>(msg.lParam)));
+        ++count;
+    }
 };
 
-// The window procedure counts the sends of WM_PLAYBGM from now on.
+// The music slots set up as at start-up, so that serving a request writes the
+// name into the stage slot; back to the start-up names afterwards.
+struct MusicSlots {
+    MusicSlots() {
+        ResetBgmNameTables();
+        MusicSends::names.clear();
+        EXPECT_EQ(Bgm.Init(2, &BgmOggNames, &BgmMidiNames, 4), 1);
+    }
+    ~MusicSlots() {
+        Bgm.Release();
+        ResetBgmNameTables();
+    }
+};
+
+// The window procedure notes the sends of WM_PLAYBGM from now on.
 void CountMusicSends() {
     MusicSends::count = 0;
+    MusicSends::names.clear();
     platform::OpenWindowMailbox([](const platform::Message& msg) -> intptr_t {
-        if (msg.message == WM_PLAYBGM) ++MusicSends::count;
+        MusicSends::Note(msg);
         return 0;
     });
 }
@@ -46,15 +76,8 @@ TEST_F(StageEventThread, MessagesCloseOnFreshDecidePresses) {
 }
 
 TEST_F(StageEventThread, TheGameThreadStartsTheStageMusicAsked) {
-    MusicSends::count = 0;
-    platform::OpenWindowMailbox([](const platform::Message& msg) -> intptr_t {
-        if (msg.message == WM_PLAYBGM) {
-            MusicSends::wParam = msg.wParam;
-            MusicSends::lParam = msg.lParam;
-            ++MusicSends::count;
-        }
-        return 0;
-    });
+    const MusicSlots slots;
+    CountMusicSends();
     // The second music command queues the request; the frame after it waits
     // until the game thread has served it.
     struct WaitForMusic {
@@ -73,11 +96,13 @@ TEST_F(StageEventThread, TheGameThreadStartsTheStageMusicAsked) {
     EXPECT_EQ(MusicSends::count, 1);  // only slot 0 asks for the music now
     EXPECT_EQ(MusicSends::wParam, kPlayBgmAskedByEvent);  // channel 0
     EXPECT_EQ(MusicSends::lParam, 2);
+    EXPECT_EQ(MusicSends::names, (std::vector<std::string>{"bgm\\Stage.ogg"}));
     EXPECT_EQ(Progress.m_BgmNames[0], "bgm\\Stage.ogg");
     EXPECT_EQ(Progress.m_BgmNames[1], "bgm\\Battle.ogg");
 }
 
 TEST_F(StageEventThread, ARequestFromAPagesLastActionIsServedBeforeThePassReturns) {
+    const MusicSlots slots;
     CountMusicSends();
     // Frames are not paced here, so the thread often ends before the game
     // thread looks at the queue again. The name changes while the game thread
@@ -89,6 +114,9 @@ TEST_F(StageEventThread, ARequestFromAPagesLastActionIsServedBeforeThePassReturn
                  {Act(9, {0}, {"bgm\\A.ogg"}), Act(9, {0}, {"bgm\\B.ogg"}),
                   Act(9, {0}, {"bgm\\Stage.ogg"})});
         EXPECT_EQ(stage_->RunEvents(nullptr, kTimingTurnStart), 0);
+        // Each request is served with the newest name: the last one is the page's last.
+        ASSERT_FALSE(MusicSends::names.empty());
+        EXPECT_EQ(MusicSends::names.back(), "bgm\\Stage.ogg") << "pass " << i;
     }
     EXPECT_EQ(MusicSends::count, 3 * kPasses);
     EXPECT_EQ(Progress.m_BgmNames[0], "bgm\\Stage.ogg");
@@ -101,6 +129,7 @@ void PollSlowly() {
 }
 
 TEST_F(StageEventThread, TheStageMusicNameChangesWhileTheGameThreadServesTheLastOne) {
+    const MusicSlots slots;
     CountMusicSends();
     // Each frame starts late enough for the game thread to serve the request
     // of the frame before while the next name is being written; the two
@@ -111,9 +140,15 @@ TEST_F(StageEventThread, TheStageMusicNameChangesWhileTheGameThreadServesTheLast
               Act(9, {0}, {"bgm\\C.ogg"})});
     EXPECT_EQ(stage_->RunEvents(nullptr, kTimingTurnStart), 0);
     EXPECT_EQ(MusicSends::count, 3);
+    // A request served after the next name was written plays that newer name;
+    // the names never go back, and the last one served is the last asked.
+    ASSERT_EQ(MusicSends::names.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(MusicSends::names.begin(), MusicSends::names.end()));
+    EXPECT_EQ(MusicSends::names.back(), "bgm\\C.ogg");
 }
 
 TEST_F(StageEventThread, TheWaitingGameThreadWakesForRequestsAndTheEndOnly) {
+    const MusicSlots slots;
     CountMusicSends();
     // Slow frames: a game thread looking every millisecond would wake several
     // times a frame; one woken by the requests and the end wakes a few times.
@@ -124,6 +159,8 @@ TEST_F(StageEventThread, TheWaitingGameThreadWakesForRequestsAndTheEndOnly) {
     EXPECT_EQ(stage_->RunEvents(nullptr, kTimingTurnStart), 0);
     const long wakeUps = VoluntarySwitches() - before;
     EXPECT_EQ(MusicSends::count, 2);
+    // Forty frames lie between the two requests: each is served with its own name.
+    EXPECT_EQ(MusicSends::names, (std::vector<std::string>{"bgm\\A.ogg", "bgm\\B.ogg"}));
     EXPECT_GE(EventScript::presented, 40);
     EXPECT_LT(wakeUps, EventScript::presented / 2) << EventScript::presented << " frames";
 }
@@ -176,15 +213,11 @@ TEST_F(StageEventThread, AFaultInACommandEndsThePassAndClosesTheProgram) {
     AddEvent(0, 0, kTimingTurnStart, {Act(7, {1, -1, 2, 0})});
     AddEvent(0, 0, kTimingTurnStart, {Count(1)});
     CurrentStage.m_Tiles.clear();  // the map chip change meets an empty list
+    TakeWindowClosePost();         // the pictures are missing here: that close is not the fault's
     EXPECT_EQ(stage_->RunEvents(nullptr, kTimingTurnStart), 0);
     EXPECT_EQ(stage_->m_bEventQuit, 1);
     EXPECT_EQ(Var(1), 0);
-    bool closePosted = false;
-    platform::OpenWindowMailbox([](const platform::Message&) -> intptr_t { return 0; });
-    platform::Message msg;
-    while (platform::PeekWindowMessage(msg, true))
-        if (msg.message == platform::WM_CLOSE) closePosted = true;
-    EXPECT_TRUE(closePosted);
+    EXPECT_TRUE(TakeWindowClosePost());
 }
 
 TEST_F(StageEventThread, WaitsCountFramesAtTheFrameRate) {

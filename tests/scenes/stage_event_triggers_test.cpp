@@ -1,12 +1,31 @@
 #include <algorithm>
 #include <functional>
-#include <set>
+#include <vector>
 
 #include "stage_event_fixture.h"
 
 namespace {
 
 using StageEventTriggers = StageEventFixture;
+
+// The timings of the events that ran, in the order they ran, for events whose
+// one action adds 1 to variable 100 + their timing: the frame the event
+// thread presents after that action notes the variable newly set.
+struct RunOrder {
+    static inline std::vector<int> timings;
+
+    static void Start() {
+        timings.clear();
+        g_FrameServices.PresentFrame = &Present;
+    }
+    static void Present(int frameRate) {
+        for (int timing = 0; timing <= kTimingStageStart; ++timing)
+            if (Progress.m_Variables.at(static_cast<size_t>(100 + timing)) != 0 &&
+                std::find(timings.begin(), timings.end(), timing) == timings.end())
+                timings.push_back(timing);
+        EventScript::Present(frameRate);
+    }
+};
 
 TEST_F(StageEventTriggers, PageConditions) {
     struct Case {
@@ -170,7 +189,7 @@ TEST_F(StageEventTriggers, TriggerPointsRunTheirTimings) {
     struct Case {
         const char* name;
         std::function<bool(StageScene&)> run;
-        std::set<int> timings;
+        std::vector<int> timings;  // in the order they run
     };
     EnemyRecord* enemy = &Enemy(0);
     const Case cases[] = {
@@ -187,11 +206,9 @@ TEST_F(StageEventTriggers, TriggerPointsRunTheirTimings) {
     };
     for (const Case& c : cases) {
         std::fill(Progress.m_Variables.begin(), Progress.m_Variables.end(), 0);
+        RunOrder::Start();
         EXPECT_FALSE(c.run(*stage_)) << c.name;
-        std::set<int> ran;
-        for (int timing = 0; timing <= kTimingStageStart; ++timing)
-            if (Var(100 + timing) != 0) ran.insert(timing);
-        EXPECT_EQ(ran, c.timings) << c.name;
+        EXPECT_EQ(RunOrder::timings, c.timings) << c.name;
     }
     EXPECT_EQ(stage_->m_nStageTurn, 2);  // the enemies' turn end counted one turn
     EXPECT_EQ(Member(0).m_bActed, 1);
@@ -237,9 +254,9 @@ TEST_F(StageEventTriggers, StatesRunTheirTriggerPoints) {
         const char* name;
         int state;
         int prevScene;
-        int battleAlly;  // party slot; slot 0 is the leader
-        int down;        // 0 nobody, 1 the enemy, 2 the ally
-        std::set<int> timings;
+        int battleAlly;            // party slot; slot 0 is the leader
+        int down;                  // 0 nobody, 1 the enemy, 2 the ally
+        std::vector<int> timings;  // in the order they run
     };
     const Case cases[] = {
         {"stage start", kStageFadeIn, kWorldMapScene, 0, 0, {21}},
@@ -264,11 +281,9 @@ TEST_F(StageEventTriggers, StatesRunTheirTriggerPoints) {
         stage_->m_pBattleEnemy = &enemy;
         SceneMgr.m_nPrevScene = c.prevScene;
         stage_->Enter(c.state);
+        RunOrder::Start();
         EXPECT_GT(stage_->RunUntilChange(100), 0) << c.name;
-        std::set<int> ran;
-        for (int timing = 0; timing <= kTimingStageStart; ++timing)
-            if (Var(100 + timing) != 0) ran.insert(timing);
-        EXPECT_EQ(ran, c.timings) << c.name;
+        EXPECT_EQ(RunOrder::timings, c.timings) << c.name;
         ally.m_bDown = 0;
         enemy.m_bDown = 0;
     }

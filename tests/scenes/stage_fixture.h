@@ -15,6 +15,7 @@
 #include "media/input/input_state.h"
 #include "media/ui/cursor_stack.h"
 #include "platform/message_box.h"
+#include "platform/window_mailbox.h"
 #include "scenes/battle/battle_stage_link.h"
 #include "scenes/framework/scene_manager.h"
 #include "scenes/stage/stage_scene.h"
@@ -56,11 +57,13 @@ protected:
     void SetUp() override {
         // The pictures are missing here: their load error goes nowhere.
         platform::SetMessageBoxLog([](const std::string&, const std::string&) {});
+        platform::ResetWindowMailbox();
         BuildSmallDatabase();
         for (int i = 0; i < 5; ++i) LandTable[static_cast<size_t>(i)].m_nChip = i;
         for (int32_t& rate : SystemData.m_nEnemyStatRate) rate = 100;
         ResetProgress();
         SceneMgr.SetFrameRate(60);
+        SceneMgr.m_nScene = kStageScene;
         SceneMgr.m_nPrevScene = kWorldMapScene;
         SceneMgr.m_nNextScene = 0;
         SceneMgr.m_bKeepScenes = 0;
@@ -92,6 +95,7 @@ protected:
         ResetDatabase();
         MenuCursor.Clear();
         platform::SetMessageBoxLog(nullptr);
+        platform::ResetWindowMailbox();
     }
 
     void WriteEnemies() {
