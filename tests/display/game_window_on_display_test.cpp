@@ -196,4 +196,75 @@ TEST_F(GameWindowOnDisplayTest, AResizedWindowKeepsTheAspectAndTheCloseRequestSa
     EXPECT_EQ(game.Read("user_data/Window.dat"), WindowDat(100, 50, 1000, 500));
 }
 
+// Full screen hides the mouse cursor over the game, the 2-D window shows it;
+// the 3-D window never hides it. Seen as the X server's current cursor image
+// with the pointer over the window.
+TEST_F(GameWindowOnDisplayTest, TheCursorIsHiddenInFullScreenOnly) {
+    struct Case {
+        int direct3d, windowMode;
+        bool visible;
+    };
+    for (const Case& c : {Case{0, 0, false}, Case{1, 0, false}, Case{0, 1, true}, Case{1, 1, true}}) {
+        SCOPED_TRACE(testing::Message() << "Direct3D=" << c.direct3d << " WindowMode=" << c.windowMode);
+        WriteIni(c.direct3d, c.windowMode);
+        Start();
+        ASSERT_TRUE(SettledPicture());
+        const x_test::Geometry g = x.GeometryOf(window);
+        x.MovePointer(window, g.width / 2, g.height / 2);
+        EXPECT_TRUE(x_test::WaitUntil([&] { return x.CursorVisible() == c.visible; }, kWindowMs));
+        x.Key(window, "Escape");
+        EXPECT_EQ(WaitForEnd(), 0) << player->StandardError();
+    }
+}
+
+// In a test play F1 to F8 change nothing on the title (the picture and the
+// scene stay), and on a stage F7 clears it, pressed on the real window.
+TEST_F(GameWindowOnDisplayTest, TestPlayKeysActOnAStageAndNotOnTheTitle) {
+    constexpr int kTitle = 0, kStage = 3, kStageAllyTurn = 9, kStageClear = 27;
+    WriteIni(0, 1);
+    const auto trace = game.path() / "title.trace";
+    Start({{"QUILLFEN_TEST_PLAY", "1"}, {"QUILLFEN_TRACE", trace.string()}});
+    const std::optional<x_test::Image> before = SettledPicture();
+    ASSERT_TRUE(before);
+    for (const char* key : {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8"}) x.Key(window, key);
+    // Once the picture is steady again it is the title as before.
+    const std::optional<x_test::Image> after = SettledPicture();
+    ASSERT_TRUE(after);
+    for (int y = 0; y < 456; ++y)
+        for (int x = 0; x < 640; ++x) ASSERT_EQ(after->At(x, y), before->At(x, y)) << x << "," << y;
+    x.Key(window, "Escape");
+    ASSERT_EQ(WaitForEnd(), 0) << player->StandardError();
+    for (const auto& [scene, state] : TracedStates(game.Read("title.trace")))
+        EXPECT_EQ(scene, kTitle) << TraceText(TracedStates(game.Read("title.trace")));
+
+    // New game, the camp, the world map, the first stage up to the allies' turn.
+    game.Write("keys.txt", KeyScript({
+        {30, "Z"}, {60, "X"}, {70, "X"},  // title: new game; camp: cancel twice = sortie
+        {110, "Right"}, {116, "Right"}, {122, "Right"}, {128, "Right"}, {134, "Up"}, {140, "Up"},
+        {156, "Up"}, {162, "Z"},  // world map: along the road to the first field
+        {200, "Z"}, {210, "Up"}, {218, "Z"}, {228, "Z"},  // the merchant's event and shop
+        {250, "Z"}, {258, "Z"}, {266, "Z"}, {274, "X"}, {282, "X"},  // place the leader
+        {290, "Down"}, {294, "Down"}, {298, "Down"}, {302, "Down"}, {306, "Down"},
+        {316, "Z"}, {324, "Up"}, {332, "Z"},  // "こうりゃくかいし"
+    }));
+    const auto stage = game.path() / "stage.trace";
+    Start({{"QUILLFEN_TEST_PLAY", "1"},
+           {"QUILLFEN_TRACE", stage.string()},
+           {"QUILLFEN_RANDOM_SEED", "1"},
+           {"QUILLFEN_KEY_SCRIPT", (game.path() / "keys.txt").string()}});
+    const auto reached = [&](int scene, int state) {
+        const auto states = TracedStates(game.Read("stage.trace"));
+        return !states.empty() && states.back() == std::make_pair(scene, state);
+    };
+    ASSERT_TRUE(x_test::WaitUntil([&] { return reached(kStage, kStageAllyTurn); }, kWindowMs))
+        << TraceText(TracedStates(game.Read("stage.trace")));
+    x.Key(window, "F7");
+    EXPECT_TRUE(x_test::WaitUntil(
+        [&] { return PassesInOrder(TracedStates(game.Read("stage.trace")), {{kStage, kStageClear}}); },
+        kWindowMs))
+        << TraceText(TracedStates(game.Read("stage.trace")));
+    x.Key(window, "Escape");
+    EXPECT_EQ(WaitForEnd(), 0) << player->StandardError();
+}
+
 }  // namespace
