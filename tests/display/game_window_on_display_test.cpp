@@ -4,6 +4,7 @@
 // test-play keys and the mouse cursor, all seen from the X server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -217,28 +218,84 @@ TEST_F(GameWindowOnDisplayTest, TheCursorIsHiddenInFullScreenOnly) {
     }
 }
 
-// In a test play F1 to F8 change nothing on the title (the picture and the
-// scene stay), and on a stage F7 clears it, pressed on the real window.
-TEST_F(GameWindowOnDisplayTest, TestPlayKeysActOnAStageAndNotOnTheTitle) {
-    constexpr int kTitle = 0, kStage = 3, kStageAllyTurn = 9, kStageClear = 27;
+// The box around the pixels in which two pictures differ, leaving out the
+// frame-rate counter in the bottom right corner; empty when none.
+struct Box {
+    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+    bool Empty() const { return right < 0; }
+};
+Box DifferenceBox(const x_test::Image& a, const x_test::Image& b) {
+    Box box;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (!(x >= 560 && y >= 456) && a.At(x, y) != b.At(x, y)) {
+                box.left = std::min(box.left, x);
+                box.top = std::min(box.top, y);
+                box.right = std::max(box.right, x);
+                box.bottom = std::max(box.bottom, y);
+            }
+    return box;
+}
+
+constexpr int kTitle = 0, kCamp = 1, kStage = 3;
+constexpr int kCampMenu = 1, kStageAllyTurn = 9, kStageClear = 27;
+
+// In a test play F1 to F8 change nothing on the title: the picture and the
+// scene stay.
+TEST_F(GameWindowOnDisplayTest, TestPlayKeysDoNothingOnTheTitle) {
     WriteIni(0, 1);
     const auto trace = game.path() / "title.trace";
     Start({{"QUILLFEN_TEST_PLAY", "1"}, {"QUILLFEN_TRACE", trace.string()}});
     const std::optional<x_test::Image> before = SettledPicture();
     ASSERT_TRUE(before);
     for (const char* key : {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8"}) x.Key(window, key);
-    // Once the picture is steady again it is the title as before.
     const std::optional<x_test::Image> after = SettledPicture();
     ASSERT_TRUE(after);
-    for (int y = 0; y < 456; ++y)
-        for (int x = 0; x < 640; ++x) ASSERT_EQ(after->At(x, y), before->At(x, y)) << x << "," << y;
+    EXPECT_TRUE(DifferenceBox(*before, *after).Empty());
     x.Key(window, "Escape");
     ASSERT_EQ(WaitForEnd(), 0) << player->StandardError();
-    for (const auto& [scene, state] : TracedStates(game.Read("title.trace")))
-        EXPECT_EQ(scene, kTitle) << TraceText(TracedStates(game.Read("title.trace")));
+    const auto states = TracedStates(game.Read("title.trace"));
+    for (const auto& [scene, state] : states) EXPECT_EQ(scene, kTitle) << TraceText(states);
+}
+
+// In a test play, pressed on the real window: F3 and F4 in the camp raise
+// the money and the scout points that its bottom line shows (F7 does nothing
+// there), and F7 on a stage clears it.
+TEST_F(GameWindowOnDisplayTest, TestPlayKeysActInTheCampAndOnAStage) {
+    WriteIni(0, 1);
+    const auto lastState = [&](const char* file, int scene, int state) {
+        const auto states = TracedStates(game.Read(file));
+        return !states.empty() && states.back() == std::make_pair(scene, state);
+    };
+    game.Write("camp.txt", KeyScript({{30, "Z"}}));  // title: new game
+    Start({{"QUILLFEN_TEST_PLAY", "1"},
+           {"QUILLFEN_TRACE", (game.path() / "camp.trace").string()},
+           {"QUILLFEN_KEY_SCRIPT", (game.path() / "camp.txt").string()}});
+    ASSERT_TRUE(x_test::WaitUntil([&] { return lastState("camp.trace", kCamp, kCampMenu); }, kWindowMs));
+    const std::optional<x_test::Image> menu = SettledPicture();
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(x_test::WritePng(*menu, ShotPath("camp_before_f3_f4")));
+    for (const char* key : {"F3", "F4", "F7"}) x.Key(window, key);
+    std::optional<x_test::Image> raised;
+    EXPECT_TRUE(x_test::WaitUntil(
+        [&] {
+            raised = SettledPicture();
+            return raised && !DifferenceBox(*menu, *raised).Empty();
+        },
+        kWindowMs));
+    ASSERT_TRUE(raised);
+    EXPECT_TRUE(x_test::WritePng(*raised, ShotPath("camp_after_f3_f4")));
+    // "おかね 500S スカウト 1P" became "600S" and "11P" (its box widened to
+    // fit): only the bottom line changed.
+    const Box changed = DifferenceBox(*menu, *raised);
+    EXPECT_GE(changed.top, 456);
+    EXPECT_LT(changed.right, 560);
+    x.Key(window, "Escape");
+    ASSERT_EQ(WaitForEnd(), 0) << player->StandardError();
+    EXPECT_TRUE(lastState("camp.trace", kCamp, kCampMenu));
 
     // New game, the camp, the world map, the first stage up to the allies' turn.
-    game.Write("keys.txt", KeyScript({
+    game.Write("stage.txt", KeyScript({
         {30, "Z"}, {60, "X"}, {70, "X"},  // title: new game; camp: cancel twice = sortie
         {110, "Right"}, {116, "Right"}, {122, "Right"}, {128, "Right"}, {134, "Up"}, {140, "Up"},
         {156, "Up"}, {162, "Z"},  // world map: along the road to the first field
@@ -247,16 +304,12 @@ TEST_F(GameWindowOnDisplayTest, TestPlayKeysActOnAStageAndNotOnTheTitle) {
         {290, "Down"}, {294, "Down"}, {298, "Down"}, {302, "Down"}, {306, "Down"},
         {316, "Z"}, {324, "Up"}, {332, "Z"},  // "こうりゃくかいし"
     }));
-    const auto stage = game.path() / "stage.trace";
     Start({{"QUILLFEN_TEST_PLAY", "1"},
-           {"QUILLFEN_TRACE", stage.string()},
+           {"QUILLFEN_TRACE", (game.path() / "stage.trace").string()},
            {"QUILLFEN_RANDOM_SEED", "1"},
-           {"QUILLFEN_KEY_SCRIPT", (game.path() / "keys.txt").string()}});
-    const auto reached = [&](int scene, int state) {
-        const auto states = TracedStates(game.Read("stage.trace"));
-        return !states.empty() && states.back() == std::make_pair(scene, state);
-    };
-    ASSERT_TRUE(x_test::WaitUntil([&] { return reached(kStage, kStageAllyTurn); }, kWindowMs))
+           {"QUILLFEN_KEY_SCRIPT", (game.path() / "stage.txt").string()}});
+    ASSERT_TRUE(x_test::WaitUntil([&] { return lastState("stage.trace", kStage, kStageAllyTurn); },
+                                  kWindowMs))
         << TraceText(TracedStates(game.Read("stage.trace")));
     x.Key(window, "F7");
     EXPECT_TRUE(x_test::WaitUntil(
