@@ -163,7 +163,8 @@ TEST_F(GameWindowOnDisplayTest, TheWindowShowsTheCapturedTitleAndEscapeEndsTheGa
 TEST_F(GameWindowOnDisplayTest, AResizedWindowKeepsTheAspectAndTheCloseRequestSavesIt) {
     WriteIni(1, 2);
     WriteWindowDat(100, 50, 800, 600);
-    Start();
+    const auto capture = game.path() / "capture.png";
+    Start({{"QUILLFEN_CAPTURE", capture.string()}});
     EXPECT_TRUE(x_test::WaitUntil(
         [&] {
             const x_test::Geometry g = x.GeometryOf(window);
@@ -195,6 +196,27 @@ TEST_F(GameWindowOnDisplayTest, AResizedWindowKeepsTheAspectAndTheCloseRequestSa
     x.RequestClose(window);
     ASSERT_EQ(WaitForEnd(), 0) << player->StandardError();
     EXPECT_EQ(game.Read("user_data/Window.dat"), WindowDat(100, 50, 1000, 500));
+
+    // The resized picture is the player's last frame scaled by 500 / 480 with
+    // the nearest pixel: each screen pixel is the frame's pixel under its
+    // centre, or a neighbour of it where the centre falls on a pixel's edge.
+    const std::optional<x_test::Image> captured = LoadPng(capture);
+    ASSERT_TRUE(captured);
+    size_t differing = 0;
+    for (int y = 0; y < 500; ++y) {
+        for (int x = 166; x < 833; ++x) {
+            const int sx = int((x - 166 + 0.5) * 640 / 667), sy = int((y + 0.5) * 480 / 500);
+            if (sx >= 560 && sy >= 456) continue;  // the frame-rate counter
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx) {
+                    const int cx = std::clamp(sx + dx, 0, 639), cy = std::clamp(sy + dy, 0, 479);
+                    near = resized->At(x, y) == captured->At(cx, cy);
+                }
+            differing += !near;
+        }
+    }
+    EXPECT_EQ(differing, 0u);
 }
 
 // Full screen hides the mouse cursor over the game, the 2-D window shows it;
