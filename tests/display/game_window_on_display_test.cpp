@@ -106,9 +106,11 @@ protected:
         return now;
     }
 
+    // The player's exit status, once it has ended and its window is gone.
     int WaitForEnd() {
         const int status = player->Wait();
-        EXPECT_FALSE(x.Exists(window) && x.Viewable(window));
+        // The server drops the window once it has seen the connection close.
+        EXPECT_TRUE(x_test::WaitUntil([&] { return !x.Exists(window); }, kWindowMs));
         return status;
     }
 
