@@ -229,8 +229,10 @@ TEST_F(GameWindowOnDisplayTest, TheCursorIsHiddenInFullScreenOnly) {
         int direct3d, windowMode;
         bool visible;
     };
-    for (const Case& c : {Case{0, 0, false}, Case{1, 0, false}, Case{0, 1, true}, Case{1, 1, true}}) {
-        SCOPED_TRACE(testing::Message() << "Direct3D=" << c.direct3d << " WindowMode=" << c.windowMode);
+    for (const Case& c :
+         {Case{0, 0, false}, Case{1, 0, false}, Case{0, 1, true}, Case{1, 1, true}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "Direct3D=" << c.direct3d << " WindowMode=" << c.windowMode);
         WriteIni(c.direct3d, c.windowMode);
         Start();
         ASSERT_TRUE(SettledPicture());
@@ -295,7 +297,8 @@ TEST_F(GameWindowOnDisplayTest, TestPlayKeysActInTheCampAndOnAStage) {
     Start({{"QUILLFEN_TEST_PLAY", "1"},
            {"QUILLFEN_TRACE", (game.path() / "camp.trace").string()},
            {"QUILLFEN_KEY_SCRIPT", (game.path() / "camp.txt").string()}});
-    ASSERT_TRUE(x_test::WaitUntil([&] { return lastState("camp.trace", kCamp, kCampMenu); }, kWindowMs));
+    ASSERT_TRUE(
+        x_test::WaitUntil([&] { return lastState("camp.trace", kCamp, kCampMenu); }, kWindowMs));
     const std::optional<x_test::Image> menu = SettledPicture();
     ASSERT_TRUE(menu);
     EXPECT_TRUE(x_test::WritePng(*menu, ShotPath("camp_before_f3_f4")));
@@ -319,15 +322,24 @@ TEST_F(GameWindowOnDisplayTest, TestPlayKeysActInTheCampAndOnAStage) {
     EXPECT_TRUE(lastState("camp.trace", kCamp, kCampMenu));
 
     // New game, the camp, the world map, the first stage up to the allies' turn.
-    game.Write("stage.txt", KeyScript({
-        {30, "Z"}, {60, "X"}, {70, "X"},  // title: new game; camp: cancel twice = sortie
-        {110, "Right"}, {116, "Right"}, {122, "Right"}, {128, "Right"}, {134, "Up"}, {140, "Up"},
-        {156, "Up"}, {162, "Z"},  // world map: along the road to the first field
-        {200, "Z"}, {210, "Up"}, {218, "Z"}, {228, "Z"},  // the merchant's event and shop
-        {250, "Z"}, {258, "Z"}, {266, "Z"}, {274, "X"}, {282, "X"},  // place the leader
-        {290, "Down"}, {294, "Down"}, {298, "Down"}, {302, "Down"}, {306, "Down"},
-        {316, "Z"}, {324, "Up"}, {332, "Z"},  // "こうりゃくかいし"
-    }));
+    game.Write("stage.txt",
+               KeyScript({
+                   {30, "Z"},      {60, "X"},
+                   {70, "X"},  // title: new game; camp: cancel twice = sortie
+                   {110, "Right"}, {116, "Right"},
+                   {122, "Right"}, {128, "Right"},
+                   {134, "Up"},    {140, "Up"},
+                   {156, "Up"},    {162, "Z"},  // world map: along the road to the first field
+                   {200, "Z"},     {210, "Up"},
+                   {218, "Z"},     {228, "Z"},  // the merchant's event and shop
+                   {250, "Z"},     {258, "Z"},
+                   {266, "Z"},     {274, "X"},
+                   {282, "X"},  // place the leader
+                   {290, "Down"},  {294, "Down"},
+                   {298, "Down"},  {302, "Down"},
+                   {306, "Down"},  {316, "Z"},
+                   {324, "Up"},    {332, "Z"},  // "こうりゃくかいし"
+               }));
     Start({{"QUILLFEN_TEST_PLAY", "1"},
            {"QUILLFEN_TRACE", (game.path() / "stage.trace").string()},
            {"QUILLFEN_RANDOM_SEED", "1"},
@@ -337,7 +349,9 @@ TEST_F(GameWindowOnDisplayTest, TestPlayKeysActInTheCampAndOnAStage) {
         << TraceText(TracedStates(game.Read("stage.trace")));
     x.Key(window, "F7");
     EXPECT_TRUE(x_test::WaitUntil(
-        [&] { return PassesInOrder(TracedStates(game.Read("stage.trace")), {{kStage, kStageClear}}); },
+        [&] {
+            return PassesInOrder(TracedStates(game.Read("stage.trace")), {{kStage, kStageClear}});
+        },
         kWindowMs))
         << TraceText(TracedStates(game.Read("stage.trace")));
     x.Key(window, "Escape");
