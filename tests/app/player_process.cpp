@@ -26,15 +26,27 @@ std::filesystem::path PlayerBinary() {
 
 PlayerProcess::PlayerProcess(const std::filesystem::path& folder, PlayerOptions options)
     : limitSeconds_(options.limitSeconds) {
-    std::vector<std::string> entries = {"QUILLFEN_HEADLESS=1", "SDL_VIDEODRIVER=dummy",
-                                        "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=1"};
+    std::vector<std::string> entries = {"SDL_AUDIODRIVER=dummy"};
+    if (options.onDisplay) {
+        // SDL unloads the X and GL libraries at exit, leaving what they held
+        // looking leaked: no leak check on a display.
+        entries.push_back("ASAN_OPTIONS=detect_leaks=0");
+        entries.push_back("SDL_VIDEODRIVER=x11");
+        for (const char* name : {"DISPLAY", "XAUTHORITY"}) {
+            if (const char* value = std::getenv(name))
+                entries.push_back(std::string(name) + "=" + value);
+        }
+    } else {
+        entries.push_back("ASAN_OPTIONS=detect_leaks=1");
+        entries.push_back("QUILLFEN_HEADLESS=1");
+        entries.push_back("SDL_VIDEODRIVER=dummy");
+    }
     // A setting of the caller replaces the default of the same name.
     for (const auto& [name, value] : options.env) {
         std::erase_if(entries, [&](const std::string& e) { return e.rfind(name + "=", 0) == 0; });
         entries.push_back(name + "=" + value);
     }
-    const std::string binary =
-        (options.binary.empty() ? PlayerBinary() : options.binary).string();
+    const std::string binary = (options.binary.empty() ? PlayerBinary() : options.binary).string();
     const std::string game = folder.string();
     int err[2];
     if (pipe2(err, O_CLOEXEC) != 0) return;
