@@ -89,10 +89,12 @@ TEST_F(WholeProgramFilesTest, NoWriteFollowsALinkOutOfTheGameFolder) {
         if (c.told)
             EXPECT_NE(player.StandardError().find(c.told), std::string::npos)
                 << player.StandardError();
-        EXPECT_EQ(outside.Read("target"), kOutsideBytes);
+        EXPECT_TRUE(outside.Read("target") == kOutsideBytes) << "the outside file was written";
         if (c.written) {
-            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(game.path() / c.written)));
-            EXPECT_EQ(game.Read(c.written).substr(0, 4), std::string("\xBA\x01\0\0", 4));
+            if (fs::is_regular_file(fs::symlink_status(game.path() / c.written)))
+                EXPECT_EQ(game.Read(c.written).substr(0, 4), std::string("\xBA\x01\0\0", 4));
+            else
+                ADD_FAILURE() << c.written << " is no regular file";
             EXPECT_FALSE(fs::exists(fs::symlink_status(game.path() / c.link)));
         } else {
             EXPECT_TRUE(fs::is_symlink(fs::symlink_status(game.path() / c.link)));

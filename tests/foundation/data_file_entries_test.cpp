@@ -69,7 +69,12 @@ protected:
         const auto status = fs::symlink_status(at);
         switch (e) {
             case Entry::kNone: EXPECT_FALSE(fs::exists(status)); break;
-            case Entry::kOldFile: EXPECT_EQ(game_.Read(at.filename().string()), kOld); break;
+            case Entry::kOldFile:
+                if (fs::is_regular_file(status))
+                    EXPECT_EQ(game_.Read(at.filename().string()), kOld);
+                else
+                    ADD_FAILURE() << "the old file is no regular file any more";
+                break;
             case Entry::kLinkOut:
             case Entry::kLinkIn: EXPECT_TRUE(fs::is_symlink(status)); break;
             case Entry::kFifo: EXPECT_TRUE(fs::is_fifo(status)); break;
@@ -121,8 +126,11 @@ TEST_F(DataFileEntriesTest, ASaveWritesOnlyARegularFileInsideTheFolder) {
         EXPECT_TRUE(ReturnsWithoutWaitingOn(fifo, [&] { saved = record.SaveToFile("rec.dat"); }));
         EXPECT_EQ(saved, c.saved);
         if (c.saved) {
-            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
-            EXPECT_EQ(game_.Read("rec.dat"), kSaved);
+            // Read only as a regular file: reading a FIFO would wait.
+            if (fs::is_regular_file(fs::symlink_status(target)))
+                EXPECT_EQ(game_.Read("rec.dat"), kSaved);
+            else
+                ADD_FAILURE() << "the saved file is no regular file";
             EXPECT_FALSE(fs::exists(fs::symlink_status(temp)));
         } else {
             ExpectUnchanged(c.target, target);

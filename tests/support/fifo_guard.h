@@ -10,9 +10,10 @@
 #include <utility>
 
 // Runs `call`, which may open the FIFO `fifo`, and tells whether it returned
-// on its own. When it has not after a few seconds (it is waiting for the
-// FIFO's other end), both ends are opened once, which lets it go on, so that
-// the test ends either way; the ends are closed once it has returned.
+// on its own. When it has not after a few seconds (it waits for the FIFO's
+// other end, or for bytes from it), both ends are opened and a line end is
+// written, which lets it go on, so that the test ends either way; the ends
+// are closed once it has returned.
 template <class Call>
 bool ReturnsWithoutWaitingOn(const std::filesystem::path& fifo, Call&& call) {
     ::signal(SIGPIPE, SIG_IGN);  // a released writer may write into a closed FIFO
@@ -23,7 +24,10 @@ bool ReturnsWithoutWaitingOn(const std::filesystem::path& fifo, Call&& call) {
     }
     const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (writer >= 0) ::close(writer);  // a waiting reader then reads the end of the file
+    if (writer >= 0) {
+        (void)!::write(writer, "\n", 1);
+        ::close(writer);  // a waiting reader then reads that byte, then the end of the file
+    }
     done.get();
     if (reader >= 0) ::close(reader);
     return false;
