@@ -60,7 +60,8 @@ bool TakeSingleInstance(platform::InstanceLock& lock) {
     const std::optional<int> pid = platform::InstanceLock::ReadHolder(file);
     // Only this program playing this very folder is asked: an id in the file
     // may name a copy on another folder.
-    if (pid && platform::IsSameProgram(*pid) && platform::PlaysGameFolder(*pid, file.parent_path()) &&
+    if (pid && platform::IsSameProgram(*pid) &&
+        platform::PlaysGameFolder(*pid, file.parent_path()) &&
         platform::AskToCloseAndTakeLock(*pid, lock, file, kCloseWaitMs))
         return true;
     // Not our program on this folder, or it did not close: this copy does not run beside it.

@@ -70,8 +70,8 @@ bool IsSameProgram(int pid) {
 bool PlaysGameFolder(int pid, const std::filesystem::path& folder) {
     if (pid <= 0) return false;
     // The player runs in its game folder (it enters the folder it is given):
-    // the process's working folder and ours are the same folder when they
-    // are the same file-system object, whatever names lead to them.
+    // the process's working folder is `folder` when both are the same
+    // file-system object, whatever names lead to them.
     struct stat theirs {}, ours {};
     const std::string cwd = "/proc/" + std::to_string(pid) + "/cwd";
     if (::stat(cwd.c_str(), &theirs) != 0 || ::stat(folder.c_str(), &ours) != 0) return false;

@@ -35,6 +35,10 @@ bool OggStream::Open(const std::filesystem::path& path) {
 }
 
 bool OggStream::Open(std::FILE* source) {
+    if (source == nullptr) {
+        Close();
+        return false;
+    }
     // The file is opened outside the lock, which the mixer waits on for every
     // block: opening must not stall the other sounds. Decoders are freed
     // outside it for the same reason.
