@@ -58,10 +58,13 @@ bool TakeSingleInstance(platform::InstanceLock& lock) {
         return false;
     }
     const std::optional<int> pid = platform::InstanceLock::ReadHolder(file);
+    // Only this program playing this very folder is asked: an id in the file
+    // may name a copy on another folder.
     if (pid && platform::IsSameProgram(*pid) &&
+        platform::PlaysGameFolder(*pid, file.parent_path()) &&
         platform::AskToCloseAndTakeLock(*pid, lock, file, kCloseWaitMs))
         return true;
-    // Not our program, or it did not close: this copy does not run beside it.
+    // Not our program on this folder, or it did not close: this copy does not run beside it.
     platform::ShowMessageBox(SjisLiteral("プログラムの終了に失敗しました。"), caption,
                              platform::MB_OK);
     std::fprintf(stderr, "quillfen: the running copy did not close\n");

@@ -6,6 +6,7 @@
 
 #include "foundation/serial_record.h"
 #include "platform/game_path.h"
+#include "platform/regular_file.h"
 
 static_assert(std::endian::native == std::endian::little, "record files are little-endian");
 
@@ -115,11 +116,23 @@ std::unique_ptr<DataFile> OpenDataReadBytes(std::string bytes) {
 std::unique_ptr<DataFile> OpenDataWrite(std::string_view gamePath) {
     auto target = platform::ResolveForWrite(gamePath);
     if (!target) return nullptr;
+    // Only a regular file (or a name not yet there) is replaced: a link, a
+    // FIFO or a folder at the name is left alone and the write fails.
+    std::error_code ec;
+    const auto targetStatus = std::filesystem::symlink_status(*target, ec);
+    if (std::filesystem::exists(targetStatus) && !std::filesystem::is_regular_file(targetStatus))
+        return nullptr;
     auto file = std::make_unique<DataFile>(DataFile::Mode::kWriteFile);
     file->target_ = *target;
     file->temp_ = *target;
     file->temp_ += ".qftmp";
-    file->file_ = std::fopen(file->temp_.c_str(), "wb");
+    // The temporary is made afresh: one left by a save that was cut off (or a
+    // link in its place, which goes without touching what it points to) is
+    // removed first, and the new one is created only where nothing is.
+    const auto tempStatus = std::filesystem::symlink_status(file->temp_, ec);
+    if (std::filesystem::is_regular_file(tempStatus) || std::filesystem::is_symlink(tempStatus))
+        std::filesystem::remove(file->temp_, ec);
+    file->file_ = platform::OpenRegularFile(file->temp_, "wbx");
     if (!file->file_) return nullptr;
     file->WriteInt32(kDataVersion);
     return file;

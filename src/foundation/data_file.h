@@ -61,8 +61,9 @@ private:
 // int32 head into g_fileVersion. Null when it cannot be opened or is shorter
 // than its head.
 std::unique_ptr<DataFile> OpenDataRead(std::string_view gamePath);
-// Creates a temporary file beside the game path and writes the head 442.
-// Null when it cannot be created.
+// Creates a temporary file beside the game path (a fresh one, never through a
+// link) and writes the head 442. Null when it cannot be created, or when the
+// name is held by a link or by something that is no regular file.
 std::unique_ptr<DataFile> OpenDataWrite(std::string_view gamePath);
 // Closes the file and resets the pointer. A file writer is flushed, checked and
 // renamed over its target; false on any failure, and the old file survives.

@@ -7,6 +7,7 @@
 #include "foundation/fatal_error.h"
 #include "foundation/log_file.h"
 #include "foundation/text_helpers.h"
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ int ErrorLog(std::string_view text) {
     if (!state.firstWriteDone) {
         // The first write of a run starts the file afresh, whether or not it can be made.
         state.firstWriteDone = true;
-        file = std::fopen(state.path.c_str(), "wb");
+        file = platform::OpenRegularFile(state.path, "wb");
     } else {
         file = OpenLogForAppend(state.path);
     }

@@ -1,5 +1,7 @@
 #include "foundation/log_file.h"
 
+#include "platform/regular_file.h"
+
 bool WriteLogLine(std::FILE* file, std::string_view text) {
     std::string line;
     line.reserve(text.size() + 8);
@@ -12,7 +14,7 @@ bool WriteLogLine(std::FILE* file, std::string_view text) {
 }
 
 std::FILE* OpenLogForAppend(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "r+b");
+    std::FILE* file = platform::OpenRegularFile(path, "r+b");
     if (!file) return nullptr;
     if (std::fseek(file, 0, SEEK_END) != 0) {
         std::fclose(file);

@@ -8,6 +8,7 @@
 #include "foundation/fatal_error.h"
 #include "foundation/log_file.h"
 #include "foundation/text_helpers.h"
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -47,7 +48,8 @@ std::string FormatLogged(const char* fmt, va_list args) {
 bool ReportOpen(std::string_view path) {
     std::lock_guard<std::mutex> guard(ReportLock());
     ReportPath() = std::string(path);
-    std::FILE* file = std::fopen(ReportPath().c_str(), "wb");
+    // Never through a link nor into a FIFO or device: OpenRegularFile.
+    std::FILE* file = platform::OpenRegularFile(ReportPath(), "wb");
     if (!file) return false;
     return std::fclose(file) == 0;
 }

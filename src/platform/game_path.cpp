@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/regular_file.h"
 #include "platform/text_codec.h"
 
 namespace fs = std::filesystem;
@@ -251,9 +252,7 @@ std::FILE* OpenGameFile(std::string_view gamePath, const char* mode) {
     bool reading = std::string_view(mode).find('r') != std::string_view::npos;
     auto host = reading ? ResolveExisting(gamePath) : ResolveForWrite(gamePath);
     if (!host) return nullptr;
-    std::error_code ec;
-    if (fs::is_directory(*host, ec)) return nullptr;
-    std::FILE* file = std::fopen(host->c_str(), mode);
+    std::FILE* file = OpenRegularFile(*host, mode);
     if (file != nullptr && !reading) ForgetListing(host->parent_path());
     return file;
 }

@@ -37,7 +37,9 @@ bool GamePathExists(std::string_view gamePath);
 // Creates the folder (and missing parents) under the game folder.
 bool CreateGameDirectory(std::string_view gamePath);
 // fopen on a game path: modes with 'r' resolve an existing entry, others
-// resolve for writing. nullptr when refused or it cannot be opened.
+// resolve for writing. Only a regular file is opened, and a write never goes
+// through a link at the file's name (OpenRegularFile). nullptr when refused
+// or it cannot be opened.
 std::FILE* OpenGameFile(std::string_view gamePath, const char* mode);
 // Drops the cached listings (after files were made or removed behind our back).
 void InvalidateGamePathCache();

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,12 +12,15 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/regular_file.h"
+
 namespace platform {
 
 bool InstanceLock::TryAcquire(const std::filesystem::path& file) {
     if (fd_ >= 0) return true;
     heldElsewhere_ = false;
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Never through a link, nor on a FIFO or device in the file's place.
+    const int fd = OpenRegularFd(file, O_RDWR | O_CREAT);
     if (fd < 0) return false;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         heldElsewhere_ = errno == EWOULDBLOCK;
@@ -40,7 +44,7 @@ void InstanceLock::Release() {
 }
 
 std::optional<int> InstanceLock::ReadHolder(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenRegularFd(file, O_RDONLY | O_NOFOLLOW);
     if (fd < 0) return std::nullopt;
     char text[32] = {};
     const ssize_t n = ::read(fd, text, sizeof text - 1);
@@ -61,6 +65,17 @@ bool IsSameProgram(int pid) {
     const auto ours = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return false;
     return theirs == ours;
+}
+
+bool PlaysGameFolder(int pid, const std::filesystem::path& folder) {
+    if (pid <= 0) return false;
+    // The player runs in its game folder (it enters the folder it is given):
+    // the process's working folder is `folder` when both are the same
+    // file-system object, whatever names lead to them.
+    struct stat theirs {}, ours {};
+    const std::string cwd = "/proc/" + std::to_string(pid) + "/cwd";
+    if (::stat(cwd.c_str(), &theirs) != 0 || ::stat(folder.c_str(), &ours) != 0) return false;
+    return S_ISDIR(theirs.st_mode) && theirs.st_dev == ours.st_dev && theirs.st_ino == ours.st_ino;
 }
 
 bool AskToCloseAndTakeLock(int pid, InstanceLock& lock, const std::filesystem::path& file,

@@ -16,7 +16,8 @@ public:
     ~InstanceLock() { Release(); }
 
     // Takes the lock and writes our process id into the file; false when
-    // another holder has it or the file cannot be opened.
+    // another holder has it or the file cannot be opened (it is a link, or no
+    // regular file: OpenRegularFd).
     bool TryAcquire(const std::filesystem::path& file);
     bool IsHeld() const { return fd_ >= 0; }
     // After a TryAcquire that failed: true when another holder has the lock,
@@ -35,6 +36,9 @@ private:
 // True when the process runs the same executable as this one (its
 // /proc/<pid>/exe names our file), so ending it cannot hit a stranger.
 bool IsSameProgram(int pid);
+// True when the process plays the game in `folder`: its working folder is
+// that folder. False when it cannot be told.
+bool PlaysGameFolder(int pid, const std::filesystem::path& folder);
 // Asks the process to close (SIGTERM, which the player handles as its
 // window's close) and waits up to `waitMs` for it to let go of the lock, which
 // `lock` then holds. False when it cannot be signalled or keeps the lock; the

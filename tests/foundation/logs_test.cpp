@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -11,6 +13,7 @@
 #include "foundation/report_log.h"
 #include "platform/messages.h"
 #include "platform/window_mailbox.h"
+#include "support/fifo_guard.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -62,6 +65,41 @@ TEST_F(LogsTest, RemovedReportLosesLinesQuietly) {
     EXPECT_FALSE(ReportPrintfAndLog("lost"));
     EXPECT_FALSE(std::filesystem::exists(report_));
     EXPECT_FALSE(ReportOpen((folder_.path() / "missing" / "r.txt").string()));
+}
+
+// A log is written only as a regular file of its own: not through a link
+// (into the folder or out of it), and a FIFO, device or folder in its place
+// is not opened, so nothing waits on it.
+TEST_F(LogsTest, LogsAreNeverWrittenThroughALinkOrIntoAFifo) {
+    namespace fs = std::filesystem;
+    TempFolder outside;
+    outside.Write("target.txt", "outside bytes");
+    folder_.Write("inner.txt", "inside bytes");
+    const fs::path report = folder_.path() / "Report_Game.txt";
+    const fs::path errorLog = folder_.path() / "EC_Game.txt";
+    enum Kind { kLinkOut, kLinkIn, kFifo, kFolder };
+    for (const Kind kind : {kLinkOut, kLinkIn, kFifo, kFolder}) {
+        SCOPED_TRACE(kind);
+        for (const fs::path& at : {report, errorLog}) {
+            fs::remove_all(at);
+            if (kind == kLinkOut) fs::create_symlink(outside.path() / "target.txt", at);
+            if (kind == kLinkIn) fs::create_symlink("inner.txt", at);
+            if (kind == kFifo) ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0);
+            if (kind == kFolder) fs::create_directory(at);
+        }
+        ErrorLogInit(1, errorLog.string());
+        bool opened = true, printed = true;
+        int logged = 1;
+        EXPECT_TRUE(ReturnsWithoutWaitingOn(report, [&] { opened = ReportOpen(report.string()); }));
+        EXPECT_TRUE(ReturnsWithoutWaitingOn(report, [&] { printed = ReportPrintf("line"); }));
+        EXPECT_TRUE(ReturnsWithoutWaitingOn(errorLog, [&] { logged = ErrorLog("first"); }));
+        EXPECT_TRUE(ReturnsWithoutWaitingOn(errorLog, [&] { logged += ErrorLog("later"); }));
+        EXPECT_FALSE(opened);
+        EXPECT_FALSE(printed);
+        EXPECT_EQ(logged, 0);
+        EXPECT_EQ(outside.Read("target.txt"), "outside bytes");
+        EXPECT_EQ(folder_.Read("inner.txt"), "inside bytes");
+    }
 }
 
 TEST_F(LogsTest, ErrorLogTruncatesOnFirstWriteOfARun) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -17,6 +18,7 @@
 #include "platform/audio/ogg_stream.h"
 #include "platform/audio/sound_buffer.h"
 #include "platform/messages.h"
+#include "support/fifo_guard.h"
 #include "support/sound_fixtures.h"
 
 namespace {
@@ -125,6 +127,12 @@ TEST_F(OfflineAudio, OggStreamPlaysStopsKeepingPositionAndRewinds) {
     OggStream ogg;
     EXPECT_FALSE(ogg.Open(folder.Path() / "not.ogg"));
     EXPECT_FALSE(ogg.Open(folder.Path() / "missing.ogg"));
+    // A FIFO in a file's place is refused, not waited on.
+    const std::filesystem::path fifo = folder.Path() / "fifo.ogg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    bool opened = true;
+    EXPECT_TRUE(ReturnsWithoutWaitingOn(fifo, [&] { opened = ogg.Open(fifo); }));
+    EXPECT_FALSE(opened);
     ASSERT_TRUE(ogg.Open(folder.Path() / "tone.ogg"));
     EXPECT_EQ(Peak(Render(512)), 0.0f);  // opened stopped
     ogg.Play();
@@ -150,17 +158,29 @@ TEST_F(OfflineAudio, OggStreamPlaysStopsKeepingPositionAndRewinds) {
 }
 
 TEST_F(OfflineAudio, OpeningAnOggFileDoesNotHoldUpTheMixer) {
-    // A FIFO keeps the open waiting until the test writes the file into it.
-    sound_fixtures::TempFolder folder;
-    const std::filesystem::path fifo = folder.Path() / "slow.ogg";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // A pipe keeps the open waiting until the test writes the file into it.
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    std::FILE* source = ::fdopen(ends[0], "rb");
+    ASSERT_NE(source, nullptr);
     OggStream ogg;
-    std::thread opener([&] { ogg.Open(fifo); });
+    bool opened = false;
+    std::thread opener([&] { opened = ogg.Open(source); });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     auto mix = std::async(std::launch::async, [&] { Render(512); });
     const bool mixed = mix.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
-    { std::ofstream(fifo, std::ios::binary) << sound_fixtures::OggTone(22050, 0.2, 440); }
+    std::thread feeder([&] {
+        const std::string tone = sound_fixtures::OggTone(22050, 0.2, 440);
+        for (size_t at = 0; at < tone.size();) {
+            const ssize_t n = ::write(ends[1], tone.data() + at, tone.size() - at);
+            if (n <= 0) break;
+            at += static_cast<size_t>(n);
+        }
+        ::close(ends[1]);
+    });
     opener.join();
+    feeder.join();
+    EXPECT_TRUE(opened);
     mix.get();
     EXPECT_TRUE(mixed);
 }

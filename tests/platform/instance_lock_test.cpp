@@ -1,6 +1,7 @@
 #include "platform/instance_lock.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 
 #include <fstream>
 
+#include "support/fifo_guard.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -25,6 +27,34 @@ TEST(InstanceLockTest, OneHolderAtATimeAndItsIdIsReadable) {
     platform::InstanceLock nowhere;
     EXPECT_FALSE(nowhere.TryAcquire(folder.path() / "missing" / "game.lock"));
     EXPECT_FALSE(nowhere.HeldElsewhere());
+}
+
+TEST(InstanceLockTest, TheLockFileIsNeverALinkOrAFifo) {
+    namespace fs = std::filesystem;
+    TempFolder outside, folder;
+    std::ofstream(outside.path() / "target") << "outside bytes";
+    std::ofstream(folder.path() / "inner") << "inside bytes";
+    const auto file = folder.path() / "game.lock";
+    enum Kind { kLinkOut, kLinkIn, kFifo };
+    for (const Kind kind : {kLinkOut, kLinkIn, kFifo}) {
+        SCOPED_TRACE(kind);
+        fs::remove(file);
+        if (kind == kLinkOut) fs::create_symlink(outside.path() / "target", file);
+        if (kind == kLinkIn) fs::create_symlink("inner", file);
+        if (kind == kFifo) ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        platform::InstanceLock lock;
+        bool acquired = true;
+        std::optional<int> holder;
+        EXPECT_TRUE(ReturnsWithoutWaitingOn(file, [&] {
+            acquired = lock.TryAcquire(file);
+            holder = platform::InstanceLock::ReadHolder(file);
+        }));
+        EXPECT_FALSE(acquired);
+        EXPECT_FALSE(lock.HeldElsewhere()) << "it cannot be opened, nobody holds it";
+        EXPECT_FALSE(holder);
+        EXPECT_EQ(outside.Read("target"), "outside bytes");
+        EXPECT_EQ(folder.Read("inner"), "inside bytes");
+    }
 }
 
 TEST(InstanceLockTest, UnreadableHolderIdsGiveNothing) {
@@ -45,6 +75,32 @@ TEST(InstanceLockTest, OnlyOurOwnProgramCountsAsTheSame) {
     TempFolder folder;
     platform::InstanceLock lock;
     EXPECT_FALSE(platform::AskToCloseAndTakeLock(getpid(), lock, folder.path() / "x", 10));
+}
+
+TEST(InstanceLockTest, AProcessPlaysTheFolderItRunsIn) {
+    TempFolder here, there;
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        const char ok = chdir(there.path().c_str()) == 0 ? 1 : 0;
+        (void)!write(ready[1], &ok, 1);
+        for (;;) pause();
+    }
+    char ok = 0;
+    (void)!read(ready[0], &ok, 1);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(platform::PlaysGameFolder(child, there.path()));
+    EXPECT_TRUE(platform::PlaysGameFolder(child, there.path() / "."));  // another name, same folder
+    EXPECT_FALSE(platform::PlaysGameFolder(child, here.path()));
+    EXPECT_FALSE(platform::PlaysGameFolder(child, there.path() / "missing"));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_FALSE(platform::PlaysGameFolder(child, there.path())) << "it has ended";
+    EXPECT_FALSE(platform::PlaysGameFolder(0, there.path()));
 }
 
 // A child that holds the lock and either lets it go on SIGTERM or ignores it.

@@ -2,6 +2,8 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include "platform/regular_file.h"
+
 namespace platform {
 
 struct OggStream::Decoder {
@@ -23,6 +25,20 @@ OggStream::~OggStream() {
 }
 
 bool OggStream::Open(const std::filesystem::path& path) {
+    // A FIFO or device in the file's place is refused, not waited on.
+    std::FILE* file = OpenRegularFile(path, "rb");
+    if (file == nullptr) {
+        Close();
+        return false;
+    }
+    return Open(file);
+}
+
+bool OggStream::Open(std::FILE* source) {
+    if (source == nullptr) {
+        Close();
+        return false;
+    }
     // The file is opened outside the lock, which the mixer waits on for every
     // block: opening must not stall the other sounds. Decoders are freed
     // outside it for the same reason.
@@ -35,8 +51,9 @@ bool OggStream::Open(const std::filesystem::path& path) {
     old.reset();
 
     auto decoder = std::make_unique<Decoder>();
-    if (ov_fopen(path.c_str(), &decoder->file) != 0) {
-        // ov_fopen clears the file itself on failure.
+    if (ov_open_callbacks(source, &decoder->file, nullptr, 0, OV_CALLBACKS_DEFAULT) != 0) {
+        // A failed open clears the decoder but leaves the file to us.
+        std::fclose(source);
         decoder->file = OggVorbis_File{};
         return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -24,6 +25,8 @@ public:
     // Closes what was open, then opens the file; false (and closed) when it
     // cannot be read or is not Ogg Vorbis. The stream stands stopped at 0.
     bool Open(const std::filesystem::path& path);
+    // The same on a file opened for reading, which the stream takes over.
+    bool Open(std::FILE* source);
     void Close();
     bool IsOpen() const;
     // Starts, or continues from where Stop left it.
