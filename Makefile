@@ -11,8 +11,16 @@ build: deps
 	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLFEN_TESTS=OFF -DQUILLFEN_BENCH=OFF >/dev/null
 	@cmake --build build -j $(JOBS)
 
+# The player needs an audio output; on a machine with none (no ALSA device, no PulseAudio or
+# PipeWire server) `make run` plays without sound through SDL's silent driver.
 run: build
-	@if [ -d "$(GAME)" ]; then ./build/quillfen "$(GAME)"; else ./build/quillfen; fi
+	@rt="$${XDG_RUNTIME_DIR:-/nonexistent}"; \
+	if [ -z "$$SDL_AUDIODRIVER" ] && [ ! -e /dev/snd ] && [ ! -S "$$rt/pulse/native" ] && \
+	   [ ! -S "$$rt/pipewire-0" ]; then \
+	  echo "No sound device here: playing without sound (SDL_AUDIODRIVER=dummy)."; \
+	  export SDL_AUDIODRIVER=dummy; \
+	fi; \
+	if [ -d "$(GAME)" ]; then ./build/quillfen "$(GAME)"; else ./build/quillfen; fi
 
 build-test: deps
 	@cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLFEN_SANITIZE=ON -DQUILLFEN_BENCH=OFF \
