@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,25 @@ TEST_F(StageDrawingTest, EventIconsBlinkEveryHalfSecondAtAnyFrameRate) {
                 return l.rfind("blt bank15 ", 0) == 0 && l.find("at 352,192") != std::string::npos;
             })) << frame;
         }
+    }
+    CurrentStage.m_Events.clear();
+}
+
+// A graphic number beyond any sheet (from the stage file or event command 8)
+// shows no icon; 1006632960 = 15 x 2^26 would name column pair 0 once
+// multiplied out in 32 bits.
+TEST_F(StageDrawingTest, AnEventGraphicOutOfRangeShowsNoIcon) {
+    for (int32_t graphic : {1006632960, 503316480, INT32_MAX, -1, INT32_MIN}) {
+        SCOPED_TRACE(graphic);
+        MapEvent event;
+        event.m_nX = 3;
+        event.m_nY = 0;
+        event.m_Pages.resize(1);
+        event.m_Pages[0].m_nGraphic = graphic;
+        CurrentStage.m_Events.assign({event});
+        testing_support::DrawRecording recording;
+        stage_->RedrawMap();
+        EXPECT_FALSE(AnyStartsWith(recording.Lines(), "blt bank15 "));
     }
     CurrentStage.m_Events.clear();
 }

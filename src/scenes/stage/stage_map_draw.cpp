@@ -2,6 +2,7 @@
 // information, the three menus and the stage information window.
 #include <string>
 
+#include "data/chip_index.h"
 #include "data/database_tables.h"
 #include "data/progress_record.h"
 #include "data/stage_record.h"
@@ -111,6 +112,8 @@ void StageScene::DrawEventIcons() {
         const EventPage* page = FirstActivePage(&event);
         if (!page) continue;
         const int g = page->m_nGraphic;
+        // A graphic beyond any sheet (a damaged file or command) shows no icon.
+        if (g < 0 || g > kMaxChip) continue;
         DDBlt(&BackBuffer, (event.m_nX - m_nViewX) * kCell, (event.m_nY - m_nViewY) * kCell, kCell,
               kCell, &ImageBank[kSlotEvent], frame + (g / 15) * 64, (g % 15) * kCell, 1);
     }
