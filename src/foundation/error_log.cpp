@@ -1,12 +1,14 @@
 #include "foundation/error_log.h"
 
 #include <cstdarg>
+#include <cstdio>
 #include <mutex>
 #include <string>
 
 #include "foundation/fatal_error.h"
 #include "foundation/log_file.h"
 #include "foundation/text_helpers.h"
+#include "platform/text_codec.h"
 
 namespace {
 
@@ -70,12 +72,12 @@ int ErrorLogF(const char* fmt, ...) {
 }
 
 void ErrorLogFAndClose(const char* fmt, ...) {
-    if (ErrorLogEnabled()) {
-        va_list args;
-        va_start(args, fmt);
-        const std::string text = VFormat(fmt, args);
-        va_end(args);
-        ErrorLog(text);
-    }
-    PostMainWindowClose();
+    va_list args;
+    va_start(args, fmt);
+    const std::string text = VFormat(fmt, args);
+    va_end(args);
+    if (ErrorLogEnabled()) ErrorLog(text);
+    // The program ends for this fault: its reason goes to standard error.
+    std::fprintf(stderr, "quillfen: %s\n", platform::SjisToUtf8(text).c_str());
+    PostFailureClose();
 }
