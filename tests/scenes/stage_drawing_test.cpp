@@ -209,6 +209,20 @@ TEST_F(StageDrawingTest, AnEventGraphicOutOfRangeShowsNoIcon) {
     CurrentStage.m_Events.clear();
 }
 
+// Placement cells far off the map (a damaged stage file) show no overlay;
+// INT32_MIN + 1 would land at x 256 once multiplied out in 32 bits.
+TEST_F(StageDrawingTest, PlacementCellsFarOffTheMapShowNoOverlay) {
+    CheckedVector<CellPos> cells;
+    cells.assign({{4, 1}, {INT32_MIN + 1, 1}, {1, INT32_MIN + 1}, {INT32_MAX, 1}, {-8, 1}});
+    testing_support::DrawRecording recording;
+    stage_->DrawPlacementArea(cells);
+    Lines overlays;
+    for (const std::string& line : recording.Lines())
+        if (line.rfind("blt bank6 ", 0) == 0) overlays.push_back(line);
+    ASSERT_EQ(overlays.size(), 1u);
+    EXPECT_NE(overlays[0].find(" at 352,224 "), std::string::npos) << overlays[0];
+}
+
 TEST_F(StageDrawingTest, InventoryListsAndHelpLines) {
     ItemTable[1].m_strHelp = SjisLiteral("きずぐすり");
     Progress.m_Inventory.assign({ItemSlot(1, 3), ItemSlot(2, 1)});

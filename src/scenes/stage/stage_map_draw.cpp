@@ -137,8 +137,13 @@ void StageScene::DrawMoveRange(CheckedVector<int32_t>& grid) {
 void StageScene::DrawPlacementArea(const CheckedVector<CellPos>& cells) {
     const int frame = BlinkFrame(g_AreaCounter, 20, 40);
     DDBeginSpriteBatch(0);
-    for (const CellPos& cell : cells)
-        DrawOverlay((cell.x - m_nViewX) * kCell, (cell.y - m_nViewY) * kCell, frame);
+    for (const CellPos& cell : cells) {
+        // Only cells in the view: one far off the map (a damaged file) shows nothing.
+        const int64_t col = int64_t{cell.x} - m_nViewX;
+        const int64_t row = int64_t{cell.y} - m_nViewY;
+        if (col < 0 || col >= kViewCols || row < 0 || row >= kViewRows) continue;
+        DrawOverlay(static_cast<int>(col) * kCell, static_cast<int>(row) * kCell, frame);
+    }
     DDFlushSpriteBatch();
 }
 
