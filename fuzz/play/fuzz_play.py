@@ -162,7 +162,9 @@ class Harness:
         own = (FILE_PATHS[file_name].encode("shift_jis") + LOAD_FAILED) if file_name else None
         if own and own in report:
             return "refused", FILE_PATHS[file_name]
-        if rc != 0 or "end frames" not in trace:
+        # The game may also end itself: after the last stage's clear or a game over.
+        own_end = rc == 0 and any(f"scene 3 state {state}" in trace for state in (27, 28))
+        if rc != 0 or ("end frames" not in trace and not own_end):
             last = trace.strip().splitlines()[-2:] if trace.strip() else ["(no trace)"]
             failed = [l.decode("shift_jis", "replace") for l in report.splitlines()
                       if LOAD_FAILED in l]
