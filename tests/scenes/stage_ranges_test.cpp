@@ -174,8 +174,7 @@ TEST_F(StageRanges, TargetsFarOffTheMapHaveNoRoute) {
         Map({"....."});
         EnemyRecord& unit = Enemy(0, 0);
         scene->ComputeDistanceField(&unit, 0, 0, x, 0);
-        EXPECT_EQ(GridRows(scene->m_DistGrid),
-                  Rows{"1000000 1000000 1000000 1000000 1000000"});
+        EXPECT_EQ(GridRows(scene->m_DistGrid), Rows{"1000000 1000000 1000000 1000000 1000000"});
         int rx = 0, ry = 0;
         EXPECT_EQ(scene->PathScore(&unit, 0, 0, x, 0, rx, ry), -1);
         EXPECT_EQ(scene->PathScore(&unit, 0, 0, 0, x, rx, ry), -1);
