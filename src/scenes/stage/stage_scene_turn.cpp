@@ -172,12 +172,10 @@ int StageScene::SelectDestination() {
         case 2: {
             const int rows = static_cast<int>(m_UnitCommands.size());
             RunMenu(208, 224, rows);
-            if (DecidePressed()) {
-                // An empty menu (every command switched off) offers nothing to pick.
-                if (rows == 0) {
-                    PlaySystemSound(kSoundError);
-                    return 0;
-                }
+            // An empty menu (every command switched off) offers nothing to pick.
+            if (DecidePressed() && rows == 0) {
+                PlaySystemSound(kSoundError);
+            } else if (DecidePressed()) {
                 PlaySystemSound(kSoundDecide);
                 m_nState = m_UnitCommands.CheckedVectorAt(CurrentCursor()->nRow) + 11;
                 m_nSubStep = 0;
