@@ -15,8 +15,9 @@ every other file in any of the three. Then a second run continues from save 1,
 and the saves must load.
 
 Findings: crash, sanitizer report, hang, index error ("Vector外参照") in the
-report, an exit other than the frame limit or a start refused with the changed
-file's own load-failure message, a save the program's own load refuses.
+report, an exit other than the frame limit (or the game's own end after the last
+stage's clear or a game over) or a start refused with the changed file's own
+load-failure message, a save the program's own load refuses.
 """
 import argparse
 import collections
