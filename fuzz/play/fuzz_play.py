@@ -3,14 +3,21 @@
 
 Each case changes one int32 value of one game file (through the record
 classes, by play_mutator) to an extreme value, then runs the sanitizer build
-of the player headless on that copy: a new game (or, for a changed save, a
-continue from it) through the camp's equipment, shop and item lists, a save,
-the world map, the first stage's start and one battle; then a second run
-continues from the save it wrote, and the saves must load.
+of the player headless on that copy, in one of the three stages:
+- stage 1: a new game (or, for a changed save, a continue from it) through the
+  camp's equipment, shop and item lists, a save, the world map, the first
+  stage's start and one battle;
+- stage 2 and 3: a continue from a save made at a later point (the stages
+  before cleared, the walker next to the stage), the sortie, the stage-start
+  event, the placement and a few turns with the enemies moving.
+A changed stage file is played in its own stage, a changed save in stage 1,
+every other file in any of the three. Then a second run continues from save 1,
+and the saves must load.
 
 Findings: crash, sanitizer report, hang, index error ("Vector外参照") in the
-report, an exit other than the frame limit or a start refused with the changed
-file's own load-failure message, a save the program's own load refuses.
+report, an exit other than the frame limit (or the game's own end after the last
+stage's clear or a game over) or a start refused with the changed file's own
+load-failure message, a save the program's own load refuses.
 """
 import argparse
 import collections
@@ -34,11 +41,16 @@ FILE_PATHS = {
     "Class": "data\\database\\Class.dat", "Friend": "data\\database\\Friend.dat",
     "Enemy": "data\\database\\Enemy.dat", "WorldMap": "data\\database\\WorldMap.dat",
     "StartEvent": "data\\database\\StartEvent.dat", "Stage1": "data\\stage\\Stage1.stg_000",
+    "Stage2": "data\\stage\\Stage2.stg_000", "Stage3": "data\\stage\\Stage3.stg_000",
     "Save": "user_data\\SaveData01.dat",
 }
 LARGE = 2147483647
+INT_MIN = -2147483648
 PLAY_FRAMES = 1330       # to the end of the first battle and back on the stage
+LATER_FRAMES = {2: 1250, 3: 1000}  # to the allies' fourth (stage 2) or third (stage 3) turn
 CONTINUE_FRAMES = 120    # title, load list, slot 1, the camp
+# The stage a file's cases play in: a stage file its own, the save stage 1, others any.
+OWN_STAGE = {"Stage1": 1, "Stage2": 2, "Stage3": 3, "Save": 1}
 
 
 def read_script(name):
@@ -73,6 +85,12 @@ class Harness:
         self.continue_play = key_script(title_continue) + key_script(play, 20)
         self.continue_only = key_script(title_continue)
         self.last_key_poll = max(p for p, _ in play) + 21
+        # The later stages: (key script, frames, last key poll), from the title.
+        self.later = {}
+        for stage in (2, 3):
+            presses = read_script(f"continue_to_stage{stage}.keys")
+            self.later[stage] = (key_script(presses), LATER_FRAMES[stage],
+                                 max(p for p, _ in presses))
 
     def run_player(self, game, script, frames, tag):
         with open(os.path.join(game, tag + ".keys"), "w") as f:
@@ -116,10 +134,12 @@ class Harness:
                 trace_text = f.read()
         return rc, err.decode("utf-8", "replace"), report, trace_text, seconds
 
-    def judge(self, run, file_name):
+    def judge(self, run, file_name, last_key_poll=None):
         """(kind, detail) of one run; kind None for the normal end, 'refused' for a
         start refused with the changed file's own message."""
         rc, err, report, trace, _ = run
+        if last_key_poll is None:
+            last_key_poll = self.last_key_poll
         if rc is None:
             return "hang", f"no end within {self.limit} s and none when asked to close"
         if rc == "timeout":
@@ -127,7 +147,7 @@ class Harness:
             # frames after its last key): the game waits for keys the script no
             # longer gives, which is no fault; otherwise no frame came.
             end = [int(l.split()[5]) for l in trace.splitlines() if l.startswith("end ")]
-            if end and end[-1] > self.last_key_poll + 600:
+            if end and end[-1] > last_key_poll + 600:
                 last = trace.splitlines()[-2] if len(trace.splitlines()) > 1 else ""
                 return "waits for keys", f"poll {end[-1]}; last change: {last}"
             return "hang", f"no frame for the last {self.limit} s"
@@ -143,7 +163,9 @@ class Harness:
         own = (FILE_PATHS[file_name].encode("shift_jis") + LOAD_FAILED) if file_name else None
         if own and own in report:
             return "refused", FILE_PATHS[file_name]
-        if rc != 0 or "end frames" not in trace:
+        # The game may also end itself: after the last stage's clear or a game over.
+        own_end = rc == 0 and any(f"scene 3 state {state}" in trace for state in (27, 28))
+        if rc != 0 or ("end frames" not in trace and not own_end):
             last = trace.strip().splitlines()[-2:] if trace.strip() else ["(no trace)"]
             failed = [l.decode("shift_jis", "replace") for l in report.splitlines()
                       if LOAD_FAILED in l]
@@ -168,6 +190,21 @@ class Harness:
                 os.remove(path)
         if not os.path.exists(os.path.join(base, "user_data", "SaveData01.dat")):
             sys.exit("the play-through wrote no save")
+        # Saves 2 and 3 for the later stages, made from save 1.
+        subprocess.run([self.mutator, base, "later-saves"], check=True)
+        for stage, (script, frames, last) in self.later.items():
+            run = self.run_player(base, script, frames, "base")
+            kind, detail = self.judge(run, None, last)
+            if kind is not None:
+                sys.exit(f"the unchanged sample game fails in stage {stage}: {kind}: {detail}")
+            if "scene 3 state 23" not in run[3]:
+                sys.exit(f"the unchanged sample game's play of stage {stage} reached no "
+                         "enemy phase")
+            for name in ("base.keys", "base.trace", "Report_Game.txt", "EC_Game.txt",
+                         "Quillfen.lock"):
+                path = os.path.join(base, name)
+                if os.path.exists(path):
+                    os.remove(path)
         self.base = base
 
     def positions(self):
@@ -184,7 +221,8 @@ class Harness:
 
     def choose_cases(self, count):
         """An equal share of cases for every file: random elements, each with one of
-        -1, 0, a table's size, a table's size + 1, a large value."""
+        -1, 0, a table's size, a table's size + 1, a large value, INT_MIN, INT_MIN + 1,
+        and the stage the case plays in."""
         by_file, sizes = self.positions()
         rng = random.Random(self.seed)
         names = sorted(by_file)
@@ -196,19 +234,20 @@ class Harness:
             while len(chosen) < share and tries < share * 50:
                 tries += 1
                 run, element, old = rng.choice(by_file[name])
-                kind = rng.choice(["-1", "0", "size", "size+1", "large"])
+                kind = rng.choice(["-1", "0", "size", "size+1", "large", "min", "min+1"])
                 size = rng.choice(sizes)
                 value = {"-1": -1, "0": 0, "size": size, "size+1": size + 1,
-                         "large": LARGE}[kind]
+                         "large": LARGE, "min": INT_MIN, "min+1": INT_MIN + 1}[kind]
+                stage = OWN_STAGE.get(name) or rng.choice([1, 2, 3])
                 if value != old:
-                    chosen.add((name, run, element, value))
+                    chosen.add((name, run, element, value, stage))
             cases.extend(sorted(chosen))
         # Played in a mixed order, so that a run stopped early still spans every file.
         rng.shuffle(cases)
         return cases, sizes
 
     def play(self, number, case):
-        name, run, element, value = case
+        name, run, element, value, stage = case
         game = os.path.join(self.out, f"case{number:05d}")
         shutil.copytree(self.base, game)
         try:
@@ -217,9 +256,14 @@ class Harness:
                                      stderr=subprocess.STDOUT, text=True)
             if applied.returncode != 0:
                 return case, "not applied", applied.stdout.strip(), 0.0
-            first = self.run_player(game, self.continue_play if name == "Save" else
-                                    self.new_game, PLAY_FRAMES, "play")
-            kind, detail = self.judge(first, name)
+            if stage in self.later:
+                script, frames, last = self.later[stage]
+                first = self.run_player(game, script, frames, "play")
+                kind, detail = self.judge(first, name, last)
+            else:
+                first = self.run_player(game, self.continue_play if name == "Save" else
+                                        self.new_game, PLAY_FRAMES, "play")
+                kind, detail = self.judge(first, name)
             seconds = first[4]
             if kind is None:
                 second = self.run_player(game, self.continue_only, CONTINUE_FRAMES, "continue")
@@ -243,9 +287,9 @@ def findings_of(results_path):
     cases = []
     with open(results_path) as f:
         for line in f:
-            name, run, element, value, kind = line.split("\t")[:5]
+            name, run, element, value, stage, kind = line.split("\t")[:6]
             if kind not in ("ok", "refused", "not applied", "waits for keys"):
-                cases.append((name, int(run), int(element), int(value)))
+                cases.append((name, int(run), int(element), int(value), int(stage)))
     return cases
 
 
@@ -273,8 +317,9 @@ def summary(results, started, jobs):
         print(line)
     if findings:
         print("\nfindings:")
-        for (name, run, element, value), kind, detail, _ in sorted(findings):
-            print(f"  {name} run {run} element {element} = {value}: {kind}: {detail}")
+        for (name, run, element, value, stage), kind, detail, _ in sorted(findings):
+            print(f"  {name} run {run} element {element} = {value} (stage {stage}): {kind}: "
+                  f"{detail}")
     return len(findings)
 
 
@@ -303,7 +348,8 @@ def main():
     else:
         cases, sizes = harness.choose_cases(args.cases)
     print(f"{len(cases)} cases over {len(set(c[0] for c in cases))} files; values -1, 0, "
-          f"{LARGE} and the table sizes {sizes} (+1)", flush=True)
+          f"{LARGE}, {INT_MIN}, {INT_MIN + 1} and the table sizes {sizes} (+1); stages "
+          + ", ".join(f"{n} {sum(c[4] == n for c in cases)}" for n in (1, 2, 3)), flush=True)
     results = []
     pool = concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs)
     futures = [pool.submit(harness.play, i, c) for i, c in enumerate(cases)]
@@ -312,9 +358,9 @@ def main():
             result = future.result()
             results.append(result)
             if result[1] not in (None, "refused", "not applied", "waits for keys"):
-                (name, run, element, value), kind, detail, _ = result
-                print(f"  finding: {name} run {run} element {element} = {value}: {kind}: "
-                      f"{detail}", flush=True)
+                (name, run, element, value, stage), kind, detail, _ = result
+                print(f"  finding: {name} run {run} element {element} = {value} (stage {stage}): "
+                      f"{kind}: {detail}", flush=True)
             if done % 100 == 0:
                 print(f"{done}/{len(cases)} done, {time.monotonic() - started:.0f} s",
                       flush=True)
@@ -324,8 +370,9 @@ def main():
         pool.shutdown(wait=True, cancel_futures=True)
     pool.shutdown(wait=True)
     with open(os.path.join(harness.out, "results.txt"), "w") as f:
-        for (name, run, element, value), kind, detail, seconds in sorted(results):
-            f.write(f"{name}\t{run}\t{element}\t{value}\t{kind or 'ok'}\t{seconds:.1f}\t{detail}\n")
+        for (name, run, element, value, stage), kind, detail, seconds in sorted(results):
+            f.write(f"{name}\t{run}\t{element}\t{value}\t{stage}\t{kind or 'ok'}\t{seconds:.1f}\t"
+                    f"{detail}\n")
     return 1 if summary(results, started, args.jobs) else 0
 
 

@@ -6,11 +6,16 @@
 //   play_mutator <game> sizes            the table sizes the mutation values use
 //   play_mutator <game> apply FILE RUN ELEMENT VALUE
 //   play_mutator <game> check-saves      every user_data save present loads
+//   play_mutator <game> later-saves      from save 1 (at the camp before the
+//       first stage), save 2 with the first stage cleared and the walker next
+//       to the second stage's point, save 3 with two stages cleared next to
+//       the third's
 //
 // Exit status 0 on success, 1 on a failure (printed), 2 on a usage error.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -66,6 +71,10 @@ const GameFile kFiles[] = {
     {"StartEvent", "data\\database\\StartEvent.dat",
      [](DataFile& f) { return StartEvent.Load(f); }, [](DataFile& f) { StartEvent.Save(f); }},
     {"Stage1", "data\\stage\\Stage1.stg_000", [](DataFile& f) { return CurrentStage.Load(f); },
+     [](DataFile& f) { CurrentStage.Save(f); }},
+    {"Stage2", "data\\stage\\Stage2.stg_000", [](DataFile& f) { return CurrentStage.Load(f); },
+     [](DataFile& f) { CurrentStage.Save(f); }},
+    {"Stage3", "data\\stage\\Stage3.stg_000", [](DataFile& f) { return CurrentStage.Load(f); },
      [](DataFile& f) { CurrentStage.Save(f); }},
     {"Save", "user_data\\SaveData01.dat",
      [](DataFile& f) { return ReadSaveFile(f, g_Progress, g_Party); },
@@ -192,6 +201,39 @@ int CheckSaves() {
     return 0;
 }
 
+// A later point of the play: the stages cleared before it and the world-map
+// cell the walker stands on, one step (toward `facing`) from the next point.
+struct LaterSave {
+    int slot;
+    std::initializer_list<int> cleared;  // stage numbers
+    int x, y, facing;
+};
+
+int WriteLaterSaves() {
+    SaveSlots.assign(99, SaveSlotSummary());
+    if (!LoadGame(0)) {
+        std::fprintf(stderr, "save 1 does not load\n");
+        return 1;
+    }
+    const ProgressRecord start = Progress;
+    // The second stage's point lies east of (9, 8), the third's north of (16, 4).
+    for (const LaterSave& later : {LaterSave{1, {1}, 9, 8, 2}, LaterSave{2, {1, 2}, 16, 4, 3}}) {
+        Progress = start;
+        for (int stage : later.cleared) {
+            if (stage >= static_cast<int>(Progress.m_ClearedFlags.size())) return 1;
+            Progress.m_ClearedFlags[static_cast<size_t>(stage)] = 1;
+        }
+        Progress.m_nWorldX = Progress.m_nPrevWorldX = later.x;
+        Progress.m_nWorldY = Progress.m_nPrevWorldY = later.y;
+        Progress.m_nFacing = later.facing;
+        if (!SaveGame(later.slot)) {
+            std::fprintf(stderr, "save %d cannot be written\n", later.slot + 1);
+            return 1;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -205,6 +247,7 @@ int main(int argc, char** argv) {
     if (command == "positions") return ListPositions();
     if (command == "sizes") return PrintSizes();
     if (command == "check-saves") return CheckSaves();
+    if (command == "later-saves") return WriteLaterSaves();
     if (command == "apply" && argc == 7)
         return Apply(argv[3], std::atoi(argv[4]), std::atoi(argv[5]),
                      static_cast<int32_t>(std::strtol(argv[6], nullptr, 10)));

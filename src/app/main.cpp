@@ -1,5 +1,7 @@
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 #include "app/frame_globals.h"
@@ -24,5 +26,14 @@ int main(int argc, char** argv) {
     }
     g_RunOptions = ReadRunOptions();
     if (g_RunOptions.bVirtualClock) platform::UseVirtualClock(true);
-    return WinMain(g_RunOptions.bTestPlay ? SW_SHOW : SW_SHOWNORMAL);
+    try {
+        return WinMain(g_RunOptions.bTestPlay ? SW_SHOW : SW_SHOWNORMAL);
+    } catch (const std::bad_alloc&) {
+        // The window thread itself ran out of memory: its window is gone and
+        // the workers may still run, so the process ends at once, with the
+        // reason on standard error and status 1.
+        std::fputs("[エラー] メモリが不足しています！\n", stderr);
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
 }

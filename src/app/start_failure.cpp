@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "foundation/fatal_error.h"
 #include "foundation/report_log.h"
 #include "platform/text_codec.h"
 
@@ -23,6 +24,7 @@ void NoteStartStopped() {
 void ClearStartOutcome() {
     g_reason.clear();
     g_stopped = false;
+    ClearFailedEnd();
 }
 
 int EndFailedStart() {
@@ -32,5 +34,12 @@ int EndFailedStart() {
     }
     if (g_stopped && g_reason.empty()) return 0;
     std::fprintf(stderr, "quillfen: the game could not start\n");
+    return 1;
+}
+
+int EndOfGameStatus(int quitCode) {
+    if (!EndedByFailure()) return quitCode;
+    // The reason was shown (and written to standard error) when it happened.
+    std::fprintf(stderr, "quillfen: the game ended after an error\n");
     return 1;
 }

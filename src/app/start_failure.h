@@ -14,3 +14,8 @@ void ClearStartOutcome();
 // Writes the noted reason (if any) to standard error and the report, and
 // gives the exit status: 0 for a start the player stopped, 1 otherwise.
 int EndFailedStart();
+
+// The exit status of a run that reached the game: 1 when it ended for a
+// failure (PostFailureClose: a file that cannot be loaded, lack of memory, a
+// fault caught at a thread's entry), else the final WM_QUIT's code.
+int EndOfGameStatus(int quitCode);

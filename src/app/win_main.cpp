@@ -188,5 +188,5 @@ int WinMain(int nShowCmd) {
     hMainWnd = 0;
     window.reset();
     instance.Release();
-    return result < 0 ? EndFailedStart() : result;
+    return result < 0 ? EndFailedStart() : EndOfGameStatus(result);
 }

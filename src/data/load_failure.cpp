@@ -13,5 +13,5 @@ void ReportLoadFailure(const char* path) {
     FormatString(text, SjisLiteral("%s のロードに失敗！").c_str(), path);
     ReportPrintfAndLog("%s", text.c_str());
     ErrorMesBox(text);
-    PostMainWindowClose();
+    PostFailureClose();
 }

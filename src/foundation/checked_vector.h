@@ -3,8 +3,9 @@
 #include <stdexcept>
 #include <vector>
 
-// Writes the index error of a list access to both logs and posts WM_CLOSE to
-// the main window (the fatal-error rule); the caller then goes on with element 0.
+// Writes the index error of a list access to both logs and standard error and
+// closes for a failure (PostFailureClose: WM_CLOSE to the main window, exit
+// status 1); the caller then goes on with element 0.
 void ReportVectorIndexError(int index, int size);
 
 // Every list of the program: a vector whose element access turns a bad index

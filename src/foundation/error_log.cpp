@@ -1,6 +1,7 @@
 #include "foundation/error_log.h"
 
 #include <cstdarg>
+#include <cstdio>
 #include <mutex>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "foundation/log_file.h"
 #include "foundation/text_helpers.h"
 #include "platform/regular_file.h"
+#include "platform/text_codec.h"
 
 namespace {
 
@@ -71,12 +73,12 @@ int ErrorLogF(const char* fmt, ...) {
 }
 
 void ErrorLogFAndClose(const char* fmt, ...) {
-    if (ErrorLogEnabled()) {
-        va_list args;
-        va_start(args, fmt);
-        const std::string text = VFormat(fmt, args);
-        va_end(args);
-        ErrorLog(text);
-    }
-    PostMainWindowClose();
+    va_list args;
+    va_start(args, fmt);
+    const std::string text = VFormat(fmt, args);
+    va_end(args);
+    if (ErrorLogEnabled()) ErrorLog(text);
+    // The program ends for this fault: its reason goes to standard error.
+    std::fprintf(stderr, "quillfen: %s\n", platform::SjisToUtf8(text).c_str());
+    PostFailureClose();
 }

@@ -16,5 +16,6 @@ int ErrorLog(std::string_view text);
 int ErrorLogPuts(std::string_view text);
 // The formatted form of ErrorLog (no length limit).
 int ErrorLogF(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-// ErrorLogF when on, then, on or off, posts WM_CLOSE to the main window.
+// ErrorLogF when on; then, on or off, the text goes to standard error and the
+// program closes for a failure (PostFailureClose).
 void ErrorLogFAndClose(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <exception>
+#include <new>
 #include <thread>
 
 #include "foundation/fatal_error.h"
@@ -95,6 +96,8 @@ bool WorkerThread::Start(std::function<void()> procedure) {
         }
         try {
             procedure();
+        } catch (const std::bad_alloc&) {
+            ReportOutOfMemory();
         } catch (const std::exception& e) {
             ReportFatalException(e.what());
         } catch (...) {

@@ -20,7 +20,8 @@ struct ThreadRequest {
 // One system thread that its owner starts, holds between frames, releases and
 // stops, with a FIFO of requests that one thread posts and another takes.
 // The procedure ends when it sees WM_QUIT in its own message queue. An
-// exception leaving the procedure is logged and closes the program (WM_CLOSE).
+// exception leaving the procedure is logged and closes the program for a
+// failure (PostFailureClose); lack of memory shows its message (ReportOutOfMemory).
 class WorkerThread {
 public:
     WorkerThread() = default;

@@ -254,7 +254,7 @@ TEST_F(WholeProgramStartTest, AFileLinkedFromOutsideTheGameFolderIsNotRead) {
     fs::create_symlink(outside.path() / "Title.bmp", title);
     platform::SetGameFolder(game.path());
     PlayerProcess player(game.path(), {{{"QUILLFEN_EXIT_AFTER_FRAMES", "30"}}});
-    EXPECT_EQ(player.Wait(), 0);
+    EXPECT_EQ(player.Wait(), 1);
     EXPECT_NE(player.StandardError().find("bmp\\Title.bmp の読み込みに失敗！"), std::string::npos)
         << player.StandardError();
 }

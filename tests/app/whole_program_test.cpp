@@ -297,6 +297,31 @@ TEST_F(WholeProgramTest, PlaysFromANewGameIntoTheFirstStageAndContinuesFromTheCa
     EXPECT_EQ(game.Read("EC_Game.txt"), "");
 }
 
+// A file damaged after the start is found when the game reads it: its message
+// goes to standard error and the program ends with status 1, at any moment.
+TEST_F(WholeProgramTest, ADamagedFileReadDuringPlayEndsWithStatusOne) {
+    struct Case {
+        const char* file;
+        const char* message;
+        bool intoStage;  // read at the first stage's start, else at the title
+    };
+    for (const Case c : {Case{"bmp/Title.bmp", "bmp\\Title.bmp の読み込みに失敗！", false},
+                         {"bmp/MapChip.bmp", "bmp\\MapChip.bmp の読み込みに失敗！", true},
+                         {"data/database/Enemy.dat", "Enemy.dat のロードに失敗！", true}}) {
+        SCOPED_TRACE(c.file);
+        const std::string intact = game.Read(c.file);
+        game.Write(c.file, intact.substr(0, 100));
+        game.Write("keys.txt", c.intoStage ? KeyScript(IntoTheFirstStage()) : "");
+        PlayerProcess player(game.path(),
+                             {{{"QUILLFEN_EXIT_AFTER_FRAMES", "440"},
+                               {"QUILLFEN_KEY_SCRIPT", (game.path() / "keys.txt").string()}}});
+        EXPECT_EQ(player.Wait(), 1) << player.StandardError();
+        EXPECT_NE(player.StandardError().find(c.message), std::string::npos)
+            << player.StandardError();
+        game.Write(c.file, intact);
+    }
+}
+
 TEST_F(WholeProgramTest, FightsThroughTheFirstStageToItsClearAndBackToTheWorldMap) {
     std::vector<Press> presses = IntoTheFirstStage();
     // clang-format off

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/fatal_error.h"
 #include "foundation/report_log.h"
 #include "platform/messages.h"
 #include "platform/window_mailbox.h"
@@ -241,6 +242,8 @@ TEST_F(WorkerThreadTest, ExceptionInTheProcedureIsReportedAndCloses) {
     platform::Message msg;
     ASSERT_TRUE(platform::PeekWindowMessage(msg, true));
     EXPECT_EQ(msg.message, platform::WM_CLOSE);
+    EXPECT_TRUE(EndedByFailure());
+    ClearFailedEnd();
 }
 
 // A worker loop bounded in time: true when WM_QUIT came within 5 s.

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,39 @@ TEST_F(StageDrawingTest, EventIconsBlinkEveryHalfSecondAtAnyFrameRate) {
         }
     }
     CurrentStage.m_Events.clear();
+}
+
+// A graphic number beyond any sheet (from the stage file or event command 8)
+// shows no icon; 1006632960 = 15 x 2^26 would name column pair 0 once
+// multiplied out in 32 bits.
+TEST_F(StageDrawingTest, AnEventGraphicOutOfRangeShowsNoIcon) {
+    for (int32_t graphic : {1006632960, 503316480, INT32_MAX, -1, INT32_MIN}) {
+        SCOPED_TRACE(graphic);
+        MapEvent event;
+        event.m_nX = 3;
+        event.m_nY = 0;
+        event.m_Pages.resize(1);
+        event.m_Pages[0].m_nGraphic = graphic;
+        CurrentStage.m_Events.assign({event});
+        testing_support::DrawRecording recording;
+        stage_->RedrawMap();
+        EXPECT_FALSE(AnyStartsWith(recording.Lines(), "blt bank15 "));
+    }
+    CurrentStage.m_Events.clear();
+}
+
+// Placement cells far off the map (a damaged stage file) show no overlay;
+// INT32_MIN + 1 would land at x 256 once multiplied out in 32 bits.
+TEST_F(StageDrawingTest, PlacementCellsFarOffTheMapShowNoOverlay) {
+    CheckedVector<CellPos> cells;
+    cells.assign({{4, 1}, {INT32_MIN + 1, 1}, {1, INT32_MIN + 1}, {INT32_MAX, 1}, {-8, 1}});
+    testing_support::DrawRecording recording;
+    stage_->DrawPlacementArea(cells);
+    Lines overlays;
+    for (const std::string& line : recording.Lines())
+        if (line.rfind("blt bank6 ", 0) == 0) overlays.push_back(line);
+    ASSERT_EQ(overlays.size(), 1u);
+    EXPECT_NE(overlays[0].find(" at 352,224 "), std::string::npos) << overlays[0];
 }
 
 TEST_F(StageDrawingTest, InventoryListsAndHelpLines) {

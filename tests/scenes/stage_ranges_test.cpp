@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "stage_logic_fixture.h"
+#include "window_close.h"
 
 namespace {
 
@@ -162,6 +163,24 @@ TEST_F(StageRanges, DistanceFieldFromWalledInTarget) {
                                                "1000000 0 1000000",
                                                "1000000 1000000 1000000",
                                            }));
+}
+
+// A target cell far off the map (a damaged stage file) reaches nothing: no
+// route, a field without distances, and no fault.
+TEST_F(StageRanges, TargetsFarOffTheMapHaveNoRoute) {
+    for (const int x : {INT_MIN, INT_MIN + 1, INT_MAX, -1}) {
+        SCOPED_TRACE(x);
+        SetUp();
+        Map({"....."});
+        EnemyRecord& unit = Enemy(0, 0);
+        scene->ComputeDistanceField(&unit, 0, 0, x, 0);
+        EXPECT_EQ(GridRows(scene->m_DistGrid), Rows{"1000000 1000000 1000000 1000000 1000000"});
+        int rx = 0, ry = 0;
+        EXPECT_EQ(scene->PathScore(&unit, 0, 0, x, 0, rx, ry), -1);
+        EXPECT_EQ(scene->PathScore(&unit, 0, 0, 0, x, rx, ry), -1);
+        EXPECT_FALSE(TakeWindowClosePost()) << "no index error";
+        scene.reset();
+    }
 }
 
 TEST_F(StageRanges, PathScoreDirectRoutes) {

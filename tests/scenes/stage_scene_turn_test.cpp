@@ -1,6 +1,10 @@
+#include <vector>
+
 #include "stage_fixture.h"
 
 #include "platform/clock.h"
+#include "support/system_sounds.h"
+#include "support/temp_folder.h"
 #include "scenes/framework/frame_services.h"
 
 namespace {
@@ -99,14 +103,22 @@ TEST_F(StageTurnTest, CommandMenuRowsLeadToTheirStates) {
         EXPECT_EQ(stage_->m_nState, 11 + row);
         EXPECT_EQ(MenuCursor.Depth(), 4);
     }
-    // With every command switched off the menu offers nothing.
+    // With every command switched off (or none that applies) the menu offers
+    // nothing: decide is refused with the error sound.
+    TempFolder folder;
+    SystemSounds sounds(folder);
+    ASSERT_TRUE(sounds.Ready());
     MenuCursor.Clear();
     MenuCursor.Push(1);
     MenuCursor.Push(0);
     stage_->m_UnitCommands.clear();
     stage_->Enter(kStageSelectDestination, 2);
+    SystemSounds::Played();
     stage_->Run(kButtonDecide);
     EXPECT_EQ(stage_->m_nState, kStageSelectDestination);
+    EXPECT_EQ(stage_->m_nSubStep, 2);
+    EXPECT_EQ(MenuCursor.Depth(), 3);
+    EXPECT_EQ(SystemSounds::Played(), std::vector<int>{3});
 }
 
 TEST_F(StageTurnTest, AttackTargetMustBeAnOpponentNextToTheUnit) {

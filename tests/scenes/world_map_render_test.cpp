@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "data/progress_record.h"
 #include "data/world_map_record.h"
 #include "media/draw/dd_fill.h"
@@ -85,6 +87,21 @@ TEST_F(WorldMapRenderTest, MapAtTheCornerLeavesCellsOffTheMapInTheBackgroundColo
     EXPECT_EQ(CellPixel(3, 1), ChipColour(5) & 0xFFFFFF);
     EXPECT_EQ(WorldMapScene::s_nRenderedCol, -9);
     EXPECT_EQ(WorldMapScene::s_nRenderedRow, -7);
+}
+
+// An icon row beyond any sheet shows no icon; 2^27 would name row 0 once
+// multiplied out in 32 bits.
+TEST_F(WorldMapRenderTest, AnIconRowOutOfRangeShowsNoIcon) {
+    CursorLevel& walker = *MenuCursor.Clear();
+    walker.nCol = 0;
+    walker.nRow = 0;
+    scene_.SetViewFromCursor(walker);
+    for (int32_t icon : {134217728, INT32_MAX, INT32_MIN, -1}) {
+        SCOPED_TRACE(icon);
+        WorldMapData.m_Points[0].m_Entries[0].m_nIcon = icon;
+        scene_.RenderMap();
+        EXPECT_EQ(CellPixel(2, 1), ChipColour(5) & 0xFFFFFF);
+    }
 }
 
 }  // namespace

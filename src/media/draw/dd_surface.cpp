@@ -23,7 +23,7 @@ using platform::Pool;
 void DDTextureFailureBox() {
     if (lpDTCon && !lpDTCon->szTextureFailure.empty())
         ErrorMesBoxF("%s", lpDTCon->szTextureFailure.c_str());
-    PostMainWindowClose();
+    PostFailureClose();
 }
 
 namespace {

@@ -18,5 +18,5 @@ void DDReleaseSurface(SD* sd);
 bool DDReloadSurfaceBits(SD* sd, int32_t depth);
 
 // A texture that cannot be made: the Direct3D context's texture-failure text
-// (when set) in the error box, then WM_CLOSE posted to the main window.
+// (when set) in the error box, then the close for a failure (PostFailureClose).
 void DDTextureFailureBox();

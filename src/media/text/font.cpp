@@ -78,7 +78,7 @@ void Font::Create(std::string_view face, int32_t width, int32_t height, int32_t 
         bool made = DDCreateSurface(&Work, 640, 480, 1, 0, DTMEMORYTYPE_VIDEO_RT, 0, 0);
         if (!made && !lpDTCon) {
             ErrorLog("DDCreateSurface Font::Work");
-            PostMainWindowClose();
+            PostFailureClose();
             return;
         }
     }
@@ -103,7 +103,7 @@ void Font::Create(std::string_view face, int32_t width, int32_t height, int32_t 
     if (!m_lpFastFont_Half->Create(pitch, lineHeight, 16, 16)) {
         m_lpFastFont_Half.reset();
         ErrorLog("m_lpFastFont_Half Err");
-        PostMainWindowClose();
+        PostFailureClose();
         return;
     }
     int32_t columns = lpDTCon ? std::min(32, 1024 / pitch) : std::min(32, 640 / pitch);
@@ -112,7 +112,7 @@ void Font::Create(std::string_view face, int32_t width, int32_t height, int32_t 
     if (!m_lpFastFont_FullAdd->Create(pitch, lineHeight, columns, rows)) {
         DeleteCaches();
         ErrorLog("m_lpFastFont_FullAdd Err");
-        PostMainWindowClose();
+        PostFailureClose();
         return;
     }
     FillHalfSheet();

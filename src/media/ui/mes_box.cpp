@@ -52,7 +52,7 @@ void DebugMesBoxF(const char* format, ...) {
 
 void MemoryErrorMesBox() {
     ErrorMesBox(SjisLiteral("メモリが不足しています！"));
-    PostMainWindowClose();
+    PostFailureClose();
 }
 
 void InstallMesBoxHandlers() {

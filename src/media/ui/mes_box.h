@@ -17,7 +17,8 @@ void ErrorMesBox(std::string_view text);
 void ErrorMesBoxF(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // As ErrorMesBoxF, but only while the error log is enabled.
 void DebugMesBoxF(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// ErrorMesBox("メモリが不足しています！"), then WM_CLOSE posted to the main window.
+// ErrorMesBox("メモリが不足しています！"), then the close for a failure
+// (PostFailureClose: WM_CLOSE, exit status 1).
 void MemoryErrorMesBox();
 
 // Start-up: the foundation's fatal errors show their text through ErrorMesBox,

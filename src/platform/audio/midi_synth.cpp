@@ -4,6 +4,7 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -205,7 +206,13 @@ void PreloadSharedFluidSynth() {
         if (shared.tried || shared.loader.joinable()) return;
     }
     try {
-        shared.loader = std::thread([] { SharedFluidSynth(); });
+        shared.loader = std::thread([] {
+            // Without the memory for it, MIDI music stays silent.
+            try {
+                SharedFluidSynth();
+            } catch (const std::bad_alloc&) {
+            }
+        });
     } catch (const std::system_error&) {
         // No thread: the first stream makes it, as without a preload.
     }

@@ -72,7 +72,7 @@ void BattleScene::RequestMusic() {
 void BattleScene::LoadPictures() {
     if (DDLoadSurfaceTable(ImageBank, kBattleSlots, 5)) return;
     ErrorMesBoxF("%s", SjisLiteral("ビットマップの読み込みに失敗！").c_str());
-    PostMainWindowClose();
+    PostFailureClose();
 }
 
 void BattleScene::ReleasePictures() {
@@ -96,7 +96,7 @@ void BattleScene::LoadBackground(int land) {
     if (!name.empty() && CreateBackground(name)) return;
     if (CreateBackground(SjisLiteral("bmp\\back\\デフォルト.bmp"))) return;
     ErrorMesBoxF("%s", SjisLiteral("背景ビットマップの読み込みに失敗！").c_str());
-    PostMainWindowClose();
+    PostFailureClose();
 }
 
 void BattleScene::Redraw() {

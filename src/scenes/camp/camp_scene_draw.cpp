@@ -24,7 +24,7 @@ void CampScene::RequestMusic() {
 }
 
 void CampScene::LoadPictures() {
-    if (!DDLoadSurfaceTable(ImageBank, kCampSlots, 6)) PostMainWindowClose();
+    if (!DDLoadSurfaceTable(ImageBank, kCampSlots, 6)) PostFailureClose();
 }
 
 void CampScene::ReleasePictures() {

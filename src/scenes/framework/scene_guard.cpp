@@ -1,14 +1,18 @@
 #include "scenes/framework/scene_guard.h"
 
 #include <exception>
+#include <new>
 #include <string>
 
 #include "foundation/error_log.h"
+#include "foundation/fatal_error.h"
 
 bool RunGuarded(const std::function<void()>& operation) {
     try {
         operation();
         return true;
+    } catch (const std::bad_alloc&) {
+        ReportOutOfMemory();
     } catch (const char* text) {
         ErrorLogFAndClose("%s", text ? text : "");
     } catch (const std::string& text) {

@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <mutex>
+#include <new>
 #include <string>
 
 #include "foundation/error_log.h"
@@ -98,6 +99,8 @@ void RunEventThreadOf(StageScene* scene) {
     try {
         scene->EventThread();
         return;
+    } catch (const std::bad_alloc&) {
+        ReportOutOfMemory();
     } catch (const char* text) {
         ReportFatalException(text ? text : "");
     } catch (const std::string& text) {

@@ -113,6 +113,8 @@ void StageScene::DrawEventIcons() {
         const EventPage* page = FirstActivePage(&event);
         if (!page) continue;
         const int g = page->m_nGraphic;
+        // A graphic beyond any sheet (a damaged file or command) shows no icon.
+        if (g < 0 || g > kMaxChip) continue;
         DDBlt(&BackBuffer, (event.m_nX - m_nViewX) * kCell, (event.m_nY - m_nViewY) * kCell, kCell,
               kCell, &ImageBank[kSlotEvent], frame + (g / 15) * 64, (g % 15) * kCell, 1);
     }
@@ -136,8 +138,13 @@ void StageScene::DrawMoveRange(CheckedVector<int32_t>& grid) {
 void StageScene::DrawPlacementArea(const CheckedVector<CellPos>& cells) {
     const int frame = BlinkFrame(g_AreaCounter, 20, 40);
     DDBeginSpriteBatch(0);
-    for (const CellPos& cell : cells)
-        DrawOverlay((cell.x - m_nViewX) * kCell, (cell.y - m_nViewY) * kCell, frame);
+    for (const CellPos& cell : cells) {
+        // Only cells in the view: one far off the map (a damaged file) shows nothing.
+        const int64_t col = int64_t{cell.x} - m_nViewX;
+        const int64_t row = int64_t{cell.y} - m_nViewY;
+        if (col < 0 || col >= kViewCols || row < 0 || row >= kViewRows) continue;
+        DrawOverlay(static_cast<int>(col) * kCell, static_cast<int>(row) * kCell, frame);
+    }
     DDFlushSpriteBatch();
 }
 

@@ -157,7 +157,8 @@ bool BucketFlood(StageScene& scene, CheckedVector<int32_t>& grid, int x, int y, 
 // with p points, under the rules; a cell already holding at least that keeps it.
 void ValueFlood(StageScene& scene, CheckedVector<int32_t>& grid, int x, int y, int32_t p,
                 unsigned rules) {
-    if (p < 0) return;
+    // A start off the map (a damaged file's target cell) reaches nothing.
+    if (p < 0 || !IsOnMap(x, y)) return;
     if (!(rules & kRouteTarget) && BucketFlood(scene, grid, x, y, p, rules)) return;
     g_heap.clear();
     g_heap.push_back({p, x, y});
@@ -372,6 +373,7 @@ void StageScene::PathFloodReach(int x, int y, int p) {
 // and cells the unit can reach end the walk as candidates.
 void StageScene::PathFindNearest(int x, int y, int p) {
     g_stack.clear();
+    if (!IsOnMap(x, y)) return;
     if (EnterNearest(*this, x, y, p)) g_stack.push_back({x, y, p, 0});
     while (!g_stack.empty()) {
         SearchFrame& top = g_stack.back();

@@ -173,7 +173,9 @@ int StageScene::SelectDestination() {
             const int rows = static_cast<int>(m_UnitCommands.size());
             RunMenu(208, 224, rows);
             // An empty menu (every command switched off) offers nothing to pick.
-            if (DecidePressed() && rows > 0) {
+            if (DecidePressed() && rows == 0) {
+                PlaySystemSound(kSoundError);
+            } else if (DecidePressed()) {
                 PlaySystemSound(kSoundDecide);
                 m_nState = m_UnitCommands.CheckedVectorAt(CurrentCursor()->nRow) + 11;
                 m_nSubStep = 0;

@@ -40,7 +40,7 @@ TitleScene::~TitleScene() {
 
 void TitleScene::Init() {
     PlaySceneMusic(0, 0, SystemData.m_strDefaultBgm[3]);
-    if (!DDLoadSurfaceTable(ImageBank, kTitleSlots, 4)) PostMainWindowClose();
+    if (!DDLoadSurfaceTable(ImageBank, kTitleSlots, 4)) PostFailureClose();
     m_nMenuCount = 3;
     m_MenuCodes[0] = kMenuNewGame;
     m_MenuCodes[1] = kMenuContinue;

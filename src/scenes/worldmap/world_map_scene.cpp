@@ -49,7 +49,7 @@ void WorldMapScene::Init() {
     PlaySceneMusic(0, 1, Progress.m_BgmNames[2]);
 
     ImageFileTable[kSlotBackPicture].szPath = WorldMapData.m_strBackPicture;
-    if (!DDLoadSurfaceTable(ImageBank, kWorldSlots, 6)) PostMainWindowClose();
+    if (!DDLoadSurfaceTable(ImageBank, kWorldSlots, 6)) PostFailureClose();
 
     for (FriendRecord& unit : PartyRoster) unit.RecoverAfterStage();
 

@@ -81,6 +81,8 @@ void WorldMapScene::DrawPoints() {
         if (point.m_nY < m_nViewRow || point.m_nY > m_nViewRow + kViewRows) continue;
         const StageEntry* entry = ActiveEntry(&point);
         if (entry == nullptr) continue;
+        // An icon row beyond any sheet (a damaged file) shows no icon.
+        if (entry->m_nIcon < 0 || entry->m_nIcon > kMaxChip) continue;
         const int sx = IsEntryCleared(entry) != 0 ? kCell : 0;
         DDBlt(Work(), (point.m_nX - m_nViewCol) * kCell, (point.m_nY - m_nViewRow) * kCell, kCell,
               kCell, &ImageBank[kSlotIcons], sx, entry->m_nIcon * kCell, 1);
