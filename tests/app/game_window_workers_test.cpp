@@ -23,6 +23,7 @@
 #include "scenes/stage_event_fixture.h"
 #include "scenes/title/scene_music.h"
 #include "support/sound_fixtures.h"
+#include "support/serving_wait.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -55,16 +56,6 @@ void RenderMusic(int frames) {
     platform::RenderAudio(out.data(), frames);
 }
 
-// Polls for up to 5 s on the window thread, serving what the workers send.
-template <class Pred>
-bool WaitServing(Pred pred) {
-    for (int i = 0; i < 5000; ++i) {
-        platform::ServeSentMessages();
-        if (pred()) return true;
-        std::this_thread::sleep_for(1ms);
-    }
-    return false;
-}
 
 // A worker's wait for WM_QUIT in its own queue: true when it came within 5 s.
 bool QuitWithinFiveSeconds() {

@@ -12,6 +12,7 @@
 #include "foundation/report_log.h"
 #include "platform/messages.h"
 #include "platform/window_mailbox.h"
+#include "support/serving_wait.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -29,16 +30,6 @@ void RunUntilQuit(WorkerThread* self = nullptr) {
     }
 }
 
-// Polls for up to 5 s; on the window thread, sends are served meanwhile.
-template <class Pred>
-bool WaitFor(Pred pred) {
-    for (int i = 0; i < 5000; ++i) {
-        platform::ServeSentMessages();
-        if (pred()) return true;
-        std::this_thread::sleep_for(1ms);
-    }
-    return false;
-}
 
 class WorkerThreadTest : public ::testing::Test {
 protected:
@@ -54,7 +45,7 @@ TEST_F(WorkerThreadTest, RequestsPostedRightAfterStartArriveInOrder) {
     }));
     EXPECT_NE(worker.GetThreadId(), 0u);
     std::vector<int> values;
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(WaitServing([&] {
         ThreadRequest request;
         while (worker.TakeRequest(request)) {
             EXPECT_EQ(request.nKind, request.nValue % 2);
@@ -121,7 +112,7 @@ TEST_F(WorkerThreadTest, StartRefusesWhileTheThreadRuns) {
 
     // A thread that ended by itself may be started again without a release.
     ASSERT_TRUE(worker.Start([] {}));
-    ASSERT_TRUE(WaitFor([&] { return worker.HasEnded(); }));
+    ASSERT_TRUE(WaitServing([&] { return worker.HasEnded(); }));
     ASSERT_TRUE(worker.Start([] { RunUntilQuit(); }));
     EXPECT_NE(worker.GetThreadId(), first);
     EXPECT_FALSE(worker.HasEnded());
@@ -144,7 +135,7 @@ TEST_F(WorkerThreadTest, ExitOnItsOwnThreadReturnsAtOnce) {
         returned = true;
         RunUntilQuit();  // the quit Exit posted ends the loop
     }));
-    ASSERT_TRUE(WaitFor([&] { return worker.HasEnded(); }));
+    ASSERT_TRUE(WaitServing([&] { return worker.HasEnded(); }));
     EXPECT_TRUE(returned);
     worker.Exit();
 }
@@ -166,14 +157,14 @@ TEST_F(WorkerThreadTest, SuspendHoldsAtTheNextFrameBoundary) {
             std::this_thread::sleep_for(1ms);
         }
     }));
-    ASSERT_TRUE(WaitFor([&] { return frames > 3; }));
+    ASSERT_TRUE(WaitServing([&] { return frames > 3; }));
     for (int round = 0; round < 3; ++round) {
         ASSERT_TRUE(worker.Suspend());
         const int held = frames;
         std::this_thread::sleep_for(20ms);
         EXPECT_EQ(frames, held);
         ASSERT_TRUE(worker.Resume());
-        ASSERT_TRUE(WaitFor([&] { return frames > held; }));
+        ASSERT_TRUE(WaitServing([&] { return frames > held; }));
     }
     // Exit releases a hold.
     ASSERT_TRUE(worker.Suspend());
@@ -225,7 +216,7 @@ TEST_F(WorkerThreadTest, AHoldOfTheWaitingThreadEndsItsWait) {
     EXPECT_EQ(woken, 1);
     EXPECT_FALSE(resumed);
     waiter.Resume();
-    ASSERT_TRUE(WaitFor([&] { return resumed.load(); }));
+    ASSERT_TRUE(WaitServing([&] { return resumed.load(); }));
     waiter.Exit();
     waited.Exit();
 }
@@ -236,7 +227,7 @@ TEST_F(WorkerThreadTest, ExceptionInTheProcedureIsReportedAndCloses) {
     platform::ResetWindowMailbox();
     WorkerThread worker;
     ASSERT_TRUE(worker.Start([] { throw std::runtime_error("broken %d %s"); }));
-    ASSERT_TRUE(WaitFor([&] { return worker.HasEnded(); }));
+    ASSERT_TRUE(WaitServing([&] { return worker.HasEnded(); }));
     worker.Exit();
     EXPECT_EQ(folder.Read("Report_Game.txt"), "broken %d %s\r\n");
     platform::Message msg;
@@ -269,12 +260,12 @@ TEST_F(WorkerThreadTest, AQuitForGoodReachesEveryThreadStartedAfterIt) {
     };
     for (int start = 0; start < 2; ++start) {
         ASSERT_TRUE(worker.Start(procedure));
-        ASSERT_TRUE(WaitFor([&] { return worker.HasEnded(); })) << start;
+        ASSERT_TRUE(WaitServing([&] { return worker.HasEnded(); })) << start;
     }
     EXPECT_EQ(worked, 0);
     worker.ForgetExitForGood();
     ASSERT_TRUE(worker.Start(procedure));
-    ASSERT_TRUE(WaitFor([&] { return worked == 1; }));
+    ASSERT_TRUE(WaitServing([&] { return worked == 1; }));
     EXPECT_FALSE(worker.HasEnded());
     worker.Exit();
     EXPECT_TRUE(worker.HasEnded());
@@ -290,7 +281,7 @@ TEST_F(WorkerThreadTest, AQuitForGoodRacingAStartAlwaysEndsTheThread) {
         });
         worker.ExitForGood();
         starter.join();
-        ASSERT_TRUE(WaitFor([&] { return worker.HasEnded(); })) << round;
+        ASSERT_TRUE(WaitServing([&] { return worker.HasEnded(); })) << round;
         worker.Exit();
         ASSERT_EQ(quit, 1) << round;
     }
