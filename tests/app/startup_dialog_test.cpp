@@ -108,19 +108,14 @@ TEST_F(StartupDialogTest, ProcedureAnswers) {
 }
 
 TEST_F(StartupDialogTest, WithoutDisplayStartsWithTheStoredChoice) {
-    std::string caption;
-    std::string text;
-    platform::SetMessageBoxLog([&](const std::string& c, const std::string& t) {
-        caption = c;
-        text = t;
-    });
+    // Nothing is shown, so nothing is logged as a box either.
+    int logged = 0;
+    platform::SetMessageBoxLog([&](const std::string&, const std::string&) { ++logged; });
     BootData.m_nDirect3D = 0;
     EXPECT_EQ(RunBootDialog(), 1);
     platform::SetMessageBoxLog(nullptr);
     EXPECT_EQ(folder_.Read("user_data/Boot.dat"), BootBytes(0, 0));
-    EXPECT_EQ(caption, "Quest");
-    EXPECT_NE(text.find(SjisLiteral("○ Direct3D　　● DirectDraw")), std::string::npos);
-    EXPECT_NE(text.find(SjisLiteral("「System.ini」")), std::string::npos);
+    EXPECT_EQ(logged, 0);
 }
 
 TEST_F(StartupDialogTest, UnwritableBootFileStillStarts) {
