@@ -13,6 +13,8 @@ packages=(
   libpng-dev libjpeg-dev zlib1g-dev
   # sample game builder (Ogg encoding) and headless screenshots
   xvfb xauth
+  # the on-display tests: a virtual X display, fake input, cursor state and screenshots
+  xdotool libx11-dev libxfixes-dev libxtst-dev
 )
 
 missing=()

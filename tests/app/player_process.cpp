@@ -26,8 +26,20 @@ std::filesystem::path PlayerBinary() {
 
 PlayerProcess::PlayerProcess(const std::filesystem::path& folder, PlayerOptions options)
     : limitSeconds_(options.limitSeconds) {
-    std::vector<std::string> entries = {"QUILLFEN_HEADLESS=1", "SDL_VIDEODRIVER=dummy",
-                                        "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=1"};
+    std::vector<std::string> entries = {"SDL_AUDIODRIVER=dummy"};
+    if (options.onDisplay) {
+        // SDL unloads the X and GL libraries at exit, leaving what they held
+        // looking leaked: no leak check on a display.
+        entries.push_back("ASAN_OPTIONS=detect_leaks=0");
+        entries.push_back("SDL_VIDEODRIVER=x11");
+        for (const char* name : {"DISPLAY", "XAUTHORITY"}) {
+            if (const char* value = std::getenv(name)) entries.push_back(std::string(name) + "=" + value);
+        }
+    } else {
+        entries.push_back("ASAN_OPTIONS=detect_leaks=1");
+        entries.push_back("QUILLFEN_HEADLESS=1");
+        entries.push_back("SDL_VIDEODRIVER=dummy");
+    }
     for (const auto& [name, value] : options.env) entries.push_back(name + "=" + value);
     const std::string binary =
         (options.binary.empty() ? PlayerBinary() : options.binary).string();

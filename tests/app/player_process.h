@@ -1,8 +1,8 @@
 #pragma once
 
-// The real player as a child process for the whole-program tests: headless,
-// on a game folder, with extra environment variables, its standard error
-// collected and optionally a file-size limit.
+// The real player as a child process for the whole-program tests: headless
+// (or on the test's X display), on a game folder, with extra environment
+// variables, its standard error collected and optionally a file-size limit.
 #include <sys/resource.h>
 #include <sys/types.h>
 
@@ -20,6 +20,9 @@ struct PlayerOptions {
     std::filesystem::path binary;        // empty: PlayerBinary()
     std::optional<rlim_t> fileSizeLimit;  // RLIMIT_FSIZE in bytes
     int limitSeconds = 120;               // then it is killed
+    // A real window on the X display of $DISPLAY (SDL's X11 driver) instead
+    // of none.
+    bool onDisplay = false;
 };
 
 class PlayerProcess {

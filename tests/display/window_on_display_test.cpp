@@ -14,16 +14,9 @@
 
 namespace {
 
-bool OnDisplayAsked() {
-    const char* on = std::getenv("QUILLFEN_WINDOW_ON_DISPLAY");
-    return on && std::string(on) == "1";
-}
-
-// Shows a frame in a real window on a display (for instance under xvfb-run)
-// and reads the drawn client area back. Runs only when asked for with
-// QUILLFEN_WINDOW_ON_DISPLAY=1; QUILLFEN_WINDOW_PNG names a file for the picture.
+// Shows a frame in a real window on the X display and reads the drawn client
+// area back. QUILLFEN_WINDOW_PNG names a file for the picture.
 TEST(WindowOnDisplayTest, ShowsASubmittedFrame) {
-    if (!OnDisplayAsked()) GTEST_SKIP() << "set QUILLFEN_WINDOW_ON_DISPLAY=1";
     platform::ResetWindowMailbox();
     platform::ResetFrameHandoff();
     platform::OpenWindowMailbox([](const platform::Message&) -> intptr_t { return 0; });
@@ -72,7 +65,6 @@ TEST(WindowOnDisplayTest, ShowsASubmittedFrame) {
 // stretch costs it a few wake-ups, not one every few milliseconds, and a post,
 // a send or a frame from another thread ends it.
 TEST(WindowOnDisplayTest, AnIdleWaitSleepsUntilAWorkerBringsSomething) {
-    if (!OnDisplayAsked()) GTEST_SKIP() << "set QUILLFEN_WINDOW_ON_DISPLAY=1";
     platform::ResetWindowMailbox();
     platform::ResetFrameHandoff();
     std::atomic<int> sends{0};
