@@ -142,6 +142,9 @@ SDL_Point CentredPosition(SDL_Window* owner, int width, int height) {
 ModalEnd RunModalDialog(DialogState& dialog, const DialogFont& font,
                         const DialogPlacement& placement, const DialogCommandHandler& onCommand) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return ModalEnd::kNotShown;
+    // A click that comes with the window's activation presses what it hits,
+    // as in Windows (SDL drops it otherwise).
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     PixelSurface pixels;
     PaintDialog(dialog, font, pixels);
     SDL_Window* owner = MessageBoxParent();

@@ -1,0 +1,72 @@
+#pragma once
+
+// What the on-display tests of the start-up dialog and the message boxes
+// share: the player's windows found by title, our own drawing of a dialog
+// to compare the screen with, and the screenshots they leave.
+#include <sys/types.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "display/x_session.h"
+#include "platform/dialog/dialog_frame.h"
+#include "platform/dialog/dialog_paint.h"
+
+namespace dialog_display {
+
+// Screenshots go to $QUILLFEN_DISPLAY_SHOTS, else "display-shots" in the
+// tests' working folder.
+inline std::filesystem::path ShotPath(const std::string& name) {
+    const char* dir = std::getenv("QUILLFEN_DISPLAY_SHOTS");
+    std::filesystem::path folder = dir ? dir : "display-shots";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    return folder / name;
+}
+
+// A viewable top-level window of the process with this title (UTF-8).
+inline std::optional<x_test::WindowId> WaitForWindowTitled(x_test::XSession& x, pid_t pid,
+                                                           const std::string& title, int ms) {
+    std::optional<x_test::WindowId> found;
+    x_test::WaitUntil(
+        [&] {
+            for (x_test::WindowId w : x.WindowsOf(pid)) {
+                if (x.Viewable(w) && x.Title(w) == title) {
+                    found = w;
+                    return true;
+                }
+            }
+            return false;
+        },
+        ms);
+    return found;
+}
+
+// Pixels where the screen differs from our own drawing of the dialog (the
+// sizes must match too: a size mismatch counts every pixel).
+inline int DifferingPixels(const x_test::Image& shown, const platform::DialogState& dialog,
+                           const platform::DialogFont& font) {
+    platform::PixelSurface drawn;
+    platform::PaintDialog(dialog, font, drawn);
+    if (shown.width != drawn.Width() || shown.height != drawn.Height())
+        return drawn.Width() * drawn.Height();
+    int differing = 0;
+    for (int y = 0; y < shown.height; ++y) {
+        for (int x = 0; x < shown.width; ++x) {
+            if ((shown.At(x, y) | 0xFF000000u) != (drawn.PixelAt(x, y) | 0xFF000000u)) ++differing;
+        }
+    }
+    return differing;
+}
+
+// The middle of a control, in window pixels.
+inline int CentreX(const platform::DialogControl& c) {
+    return (c.rect.left + c.rect.right) / 2 + platform::kDialogClientX;
+}
+inline int CentreY(const platform::DialogControl& c) {
+    return (c.rect.top + c.rect.bottom) / 2 + platform::kDialogClientY;
+}
+
+}  // namespace dialog_display
