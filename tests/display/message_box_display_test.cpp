@@ -100,8 +100,8 @@ TEST_F(MessageBoxOnDisplay, ADamagedTitlePictureShowsItsBoxOverTheGameWindow) {
         const std::optional<x_test::WindowId> window =
             dialog_display::WaitForWindowTitled(x_, player.Pid(), "エラー", 20000);
         ASSERT_TRUE(window) << player.StandardError();
+        ExpectShown(*window, box, first ? "load_failure_box.png" : "");
         if (first) {
-            ExpectShown(*window, box, "load_failure_box.png");
             // Centred over the game window, which is shown.
             std::optional<x_test::WindowId> game;
             for (x_test::WindowId w : x_.WindowsOf(player.Pid())) {
@@ -144,6 +144,7 @@ TEST_F(MessageBoxOnDisplay, TheSecondCopysQuestionAnsweredWithTheMouse) {
     const std::optional<x_test::WindowId> window =
         dialog_display::WaitForWindowTitled(x_, second.Pid(), "二重起動", 20000);
     ASSERT_TRUE(window) << second.StandardError();
+    ExpectShown(*window, box, "");
     x_.Key(*window, "Escape");
     x_.RequestClose(*window);
     Click(*window, CloseBox(box));
