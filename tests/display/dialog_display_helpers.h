@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include <X11/Xlib.h>
+
 #include "display/x_session.h"
 #include "platform/dialog/dialog_frame.h"
 #include "platform/dialog/dialog_paint.h"
@@ -59,6 +61,23 @@ inline int DifferingPixels(const x_test::Image& shown, const platform::DialogSta
         }
     }
     return differing;
+}
+
+struct Point {
+    int x = 0, y = 0;
+};
+// Where the mouse pointer is on the screen ($DISPLAY).
+inline std::optional<Point> PointerPosition() {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return std::nullopt;
+    Window root = 0, child = 0;
+    int x = 0, y = 0, wx = 0, wy = 0;
+    unsigned int mask = 0;
+    std::optional<Point> at;
+    if (XQueryPointer(d, DefaultRootWindow(d), &root, &child, &x, &y, &wx, &wy, &mask))
+        at = Point{x, y};
+    XCloseDisplay(d);
+    return at;
 }
 
 // The middle of a control, in window pixels.

@@ -11,13 +11,14 @@
 #include <thread>
 
 #include "app/player_process.h"
-#include "display/dialog_display_helpers.h"
 #include "display/x_session.h"
 #include "platform/dialog/message_box_layout.h"
 #include "platform/message_box.h"
 #include "platform/text_codec.h"
 #include "sample_game.h"
 #include "support/temp_folder.h"
+// Last: it brings in Xlib and its macros.
+#include "display/dialog_display_helpers.h"
 
 namespace {
 

@@ -12,12 +12,13 @@
 #include "app/startup_dialog.h"
 #include "data/boot_record.h"
 #include "data/system_record.h"
-#include "display/dialog_display_helpers.h"
 #include "display/x_session.h"
 #include "foundation/sjis_literal.h"
 #include "platform/text_codec.h"
 #include "sample_game.h"
 #include "support/temp_folder.h"
+// Last: it brings in Xlib and its macros.
+#include "display/dialog_display_helpers.h"
 
 namespace {
 
@@ -60,6 +61,20 @@ protected:
         EXPECT_TRUE(window.has_value()) << player->StandardError();
         return window.value_or(0);
     }
+    // Waits until the screen shows exactly our drawing of the dialog (the
+    // player then has put the cursor on the start button and takes input).
+    bool WaitForPicture(x_test::WindowId window, const platform::DialogState& dialog,
+                        std::optional<x_test::Image>* shot = nullptr) {
+        std::optional<x_test::Image> image;
+        const bool shown = x_test::WaitUntil(
+            [&] {
+                image = x_.Capture(window);
+                return image && dialog_display::DifferingPixels(*image, dialog, font_) == 0;
+            },
+            5000);
+        if (shot) *shot = image;
+        return shown;
+    }
     void Click(x_test::WindowId window, int id) {
         const platform::DialogControl& c = *expected_.Find(id);
         x_.Click(window, dialog_display::CentreX(c), dialog_display::CentreY(c));
@@ -84,28 +99,30 @@ TEST_F(StartupDialogOnDisplay, ShowsCentredWithTheCursorOnStartAndStartsWithTheC
     std::optional<PlayerProcess> player;
     const x_test::WindowId window = Open(player);
     ASSERT_NE(window, 0u);
+    // The screen shows exactly our drawing of the dialog as it opens.
+    std::optional<x_test::Image> shot;
+    ASSERT_TRUE(WaitForPicture(window, expected_, &shot))
+        << "differing pixels: "
+        << (shot ? dialog_display::DifferingPixels(*shot, expected_, font_) : -1);
+    EXPECT_TRUE(x_test::WritePng(*shot, dialog_display::ShotPath("startup_dialog.png")));
     const x_test::Geometry g = x_.GeometryOf(window);
     const x_test::Geometry desktop = x_.GeometryOf(x_.Root());
     EXPECT_EQ(g.width, dialog_.nWidth);
     EXPECT_EQ(g.height, dialog_.nHeight);
-    EXPECT_EQ(g.x, (desktop.width - g.width) / 2) << player->StandardError();
+    EXPECT_EQ(g.x, (desktop.width - g.width) / 2);
     EXPECT_EQ(g.y, (desktop.height - g.height) / 2);
+    // The mouse cursor on the start button.
+    const std::optional<dialog_display::Point> pointer = dialog_display::PointerPosition();
+    ASSERT_TRUE(pointer);
+    const platform::Rect start = expected_.Find(IDC_BOOT_START)->rect;
+    const int px = pointer->x - g.x - platform::kDialogClientX;
+    const int py = pointer->y - g.y - platform::kDialogClientY;
+    EXPECT_TRUE(px >= start.left && px < start.right && py >= start.top && py < start.bottom)
+        << px << "," << py;
     // The game window stays hidden meanwhile.
     int viewable = 0;
     for (x_test::WindowId w : x_.WindowsOf(player->Pid())) viewable += x_.Viewable(w) ? 1 : 0;
-    EXPECT_EQ(viewable, 1) << player->Running() << player->StandardError();
-
-    // The screen shows exactly our drawing of the dialog as it opens.
-    std::optional<x_test::Image> shot;
-    ASSERT_TRUE(x_test::WaitUntil(
-        [&] {
-            shot = x_.Capture(window);
-            return shot && dialog_display::DifferingPixels(*shot, expected_, font_) == 0;
-        },
-        5000))
-        << "differing pixels: "
-        << (shot ? dialog_display::DifferingPixels(*shot, expected_, font_) : -1);
-    EXPECT_TRUE(x_test::WritePng(*shot, dialog_display::ShotPath("startup_dialog.png")));
+    EXPECT_EQ(viewable, 1);
 
     // Each control clicked: DirectDraw, the check box, Direct3D and DirectDraw
     // again, then the start button.
@@ -117,12 +134,7 @@ TEST_F(StartupDialogOnDisplay, ShowsCentredWithTheCursorOnStartAndStartsWithTheC
     chosen.Find(IDC_BOOT_DIRECTDRAW)->checked = true;
     chosen.Find(IDC_BOOT_NODIALOG)->checked = true;
     chosen.FocusId(IDC_BOOT_DIRECTDRAW);
-    EXPECT_TRUE(x_test::WaitUntil(
-        [&] {
-            shot = x_.Capture(window);
-            return shot && dialog_display::DifferingPixels(*shot, chosen, font_) == 0;
-        },
-        5000));
+    EXPECT_TRUE(WaitForPicture(window, chosen, &shot));
     if (shot) x_test::WritePng(*shot, dialog_display::ShotPath("startup_dialog_chosen.png"));
     Click(window, IDC_BOOT_START);
     EXPECT_EQ(player->Wait(), 0) << player->StandardError();
@@ -155,6 +167,7 @@ TEST_F(StartupDialogOnDisplay, TheKeyboardAloneChoosesAndEscapeLeavesItOpen) {
         std::optional<PlayerProcess> player;
         const x_test::WindowId window = Open(player);
         ASSERT_NE(window, 0u);
+        ASSERT_TRUE(WaitForPicture(window, expected_));
         if (c.askClose) x_.RequestClose(window);
         for (const char* key : c.keys) x_.Key(window, key);
         EXPECT_EQ(player->Wait(), 0) << player->StandardError();
@@ -167,6 +180,7 @@ TEST_F(StartupDialogOnDisplay, TheStopButtonEndsWithNothingSaved) {
     std::optional<PlayerProcess> player;
     const x_test::WindowId window = Open(player);
     ASSERT_NE(window, 0u);
+    ASSERT_TRUE(WaitForPicture(window, expected_));
     Click(window, IDC_BOOT_DIRECTDRAW);
     Click(window, IDC_BOOT_STOP);
     EXPECT_EQ(player->Wait(), 0) << player->StandardError();

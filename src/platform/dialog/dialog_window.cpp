@@ -166,12 +166,14 @@ ModalEnd RunModalDialog(DialogState& dialog, const DialogFont& font,
     SDL_ShowWindow(window);
     SDL_RaiseWindow(window);
     SDL_SetWindowInputFocus(window);
-    Present(window, pixels);
+    // The cursor moves before the first picture, so whoever sees the dialog
+    // drawn sees the cursor where it goes.
     if (placement.cursorX && placement.cursorY) {
         int x = at.x, y = at.y;
         SDL_GetWindowPosition(window, &x, &y);
         SDL_WarpMouseInWindow(window, *placement.cursorX - x, *placement.cursorY - y);
     }
+    Present(window, pixels);
 
     ModalEnd end = ModalEnd::kEnded;
     bool done = false;
