@@ -56,6 +56,7 @@ protected:
         options.limitSeconds = 60;
         options.env = {{"QUILLFEN_EXIT_AFTER_FRAMES", "10"}};
         player.emplace(game_.path(), options);
+        current_ = &*player;
         const std::optional<x_test::WindowId> window =
             dialog_display::WaitForWindowTitled(x_, player->Pid(), kTitle, 20000);
         EXPECT_TRUE(window.has_value()) << player->StandardError();
@@ -73,6 +74,15 @@ protected:
             },
             5000);
         if (shot) *shot = image;
+        if (!shown) {
+            const x_test::Geometry g = x_.GeometryOf(window);
+            ADD_FAILURE() << "not the expected picture: "
+                          << (image ? dialog_display::DifferingPixels(*image, dialog, font_) : -1)
+                          << " pixels differ; window at " << g.x << "," << g.y << " " << g.width
+                          << "x" << g.height << "; player running " << current_->Running()
+                          << ", its standard error: " << current_->StandardError();
+            if (image) x_test::WritePng(*image, dialog_display::ShotPath("unexpected.png"));
+        }
         return shown;
     }
     void Click(x_test::WindowId window, int id) {
@@ -93,6 +103,7 @@ protected:
     platform::DialogFont font_ = platform::CurrentDialogFont();
     BootDialog dialog_;
     platform::DialogState expected_;
+    PlayerProcess* current_ = nullptr;
 };
 
 TEST_F(StartupDialogOnDisplay, ShowsCentredWithTheCursorOnStartAndStartsWithTheClickedChoice) {
@@ -101,9 +112,7 @@ TEST_F(StartupDialogOnDisplay, ShowsCentredWithTheCursorOnStartAndStartsWithTheC
     ASSERT_NE(window, 0u);
     // The screen shows exactly our drawing of the dialog as it opens.
     std::optional<x_test::Image> shot;
-    ASSERT_TRUE(WaitForPicture(window, expected_, &shot))
-        << "differing pixels: "
-        << (shot ? dialog_display::DifferingPixels(*shot, expected_, font_) : -1);
+    ASSERT_TRUE(WaitForPicture(window, expected_, &shot));
     EXPECT_TRUE(x_test::WritePng(*shot, dialog_display::ShotPath("startup_dialog.png")));
     const x_test::Geometry g = x_.GeometryOf(window);
     const x_test::Geometry desktop = x_.GeometryOf(x_.Root());

@@ -14,8 +14,9 @@ namespace platform {
 
 namespace {
 
-// How often the loop looks for sent messages while no event arrives.
-constexpr int kEventWaitMs = 20;
+// How long the loop sleeps when nothing has come (it looks for events and
+// sent messages in between).
+constexpr uint32_t kIdleSliceMs = 5;
 
 struct HitAreas {
     Rect caption;   // window pixels
@@ -158,6 +159,10 @@ ModalEnd RunModalDialog(DialogState& dialog, const DialogFont& font,
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return ModalEnd::kNotShown;
     }
+    // The window's own pixels, not a texture: SDL would otherwise make the
+    // window again for OpenGL on the first draw, under a new X window.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_GetWindowSurface(window);
     const uint32_t id = SDL_GetWindowID(window);
     if (ownerShown) SDL_SetWindowModalFor(window, owner);
     HitAreas areas{ToWindow(DialogCaptionRect(dialog.clientWidth)),
@@ -183,8 +188,13 @@ ModalEnd RunModalDialog(DialogState& dialog, const DialogFont& font,
             end = ModalEnd::kInterrupted;
             break;
         }
+        // Polled, not waited for: SDL's wait would let other threads wake it
+        // through this window, which may be gone by the time they do.
         SDL_Event e;
-        if (!SDL_WaitEventTimeout(&e, kEventWaitMs)) continue;
+        if (!SDL_PollEvent(&e)) {
+            SDL_Delay(kIdleSliceMs);
+            continue;
+        }
         bool dirty = false;
         do {
             if (WindowIdOf(e) != id) {
@@ -217,7 +227,11 @@ ModalEnd RunModalDialog(DialogState& dialog, const DialogFont& font,
     SDL_PumpEvents();
     uint32_t gone = id;
     SDL_FilterEvents(&DropEventsOf, &gone);
-    if (ownerShown) SDL_RaiseWindow(owner);
+    // The owner gets the keyboard back (without a window manager nobody else gives it).
+    if (ownerShown) {
+        SDL_RaiseWindow(owner);
+        SDL_SetWindowInputFocus(owner);
+    }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return end;
 }
