@@ -115,7 +115,7 @@ TEST_F(MessageBoxOnDisplay, ADamagedTitlePictureShowsItsBoxOverTheGameWindow) {
             first = false;
         }
         c.answer(*window);
-        // A start that failed ends with status 1.
+        // The game ended by a failure: status 1.
         EXPECT_EQ(player.Wait(), 1) << player.StandardError();
         EXPECT_NE(player.StandardError().find(kText), std::string::npos);
     }
