@@ -29,8 +29,8 @@ platform::DialogTemplate BootDialogTemplate() {
         item(-1, ControlKind::kGroupBox, "描画モード", 15, 15, 190, 55),
         item(IDC_BOOT_DIRECT3D, ControlKind::kRadioButton, "Direct3D", 20, 30, 42, 10, 1),
         item(IDC_BOOT_DIRECTDRAW, ControlKind::kRadioButton, "DirectDraw", 80, 30, 45, 10, 1),
-        item(-1, ControlKind::kStatic,
-             "詳細な設定は環境設定ファイル「System.ini」で行って下さい。", 20, 50, 177, 12),
+        item(-1, ControlKind::kStatic, "詳細な設定は環境設定ファイル「System.ini」で行って下さい。",
+             20, 50, 177, 12),
         item(IDC_BOOT_NODIALOG, ControlKind::kCheckBox, "次回からこのダイアログを表示しない", 50,
              85, 120, 10),
     };

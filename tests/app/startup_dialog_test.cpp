@@ -251,8 +251,13 @@ TEST_F(StartupDialogWindowTest, KeyboardAndMouseChooseAndSave) {
          1,
          BootBytes(1, 0)},
         {"Escape leaves it open", 1, 0, {Key(DialogKey::kEscape)}, false, 0, ""},
-        {"stop from the keys", 1, 0,
-         {Key(DialogKey::kTab), Key(DialogKey::kSpace), Key(DialogKey::kSpace, true)}, true, 0, ""},
+        {"stop from the keys",
+         1,
+         0,
+         {Key(DialogKey::kTab), Key(DialogKey::kSpace), Key(DialogKey::kSpace, true)},
+         true,
+         0,
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -282,7 +287,8 @@ TEST_F(StartupDialogWindowTest, KeyboardAndMouseChooseAndSave) {
         EXPECT_FALSE(o.window.Find(IDC_BOOT_DIRECT3D)->checked);
         EXPECT_TRUE(o.window.Find(IDC_BOOT_DIRECTDRAW)->checked);
         EXPECT_EQ(o.dialog.nResult, last == IDC_BOOT_START ? 1 : 0);
-        EXPECT_EQ(folder_.Read("user_data/Boot.dat"), last == IDC_BOOT_START ? BootBytes(0, 1) : "");
+        EXPECT_EQ(folder_.Read("user_data/Boot.dat"),
+                  last == IDC_BOOT_START ? BootBytes(0, 1) : "");
     }
 }
 

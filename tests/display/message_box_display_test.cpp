@@ -51,8 +51,7 @@ protected:
                 return shot && dialog_display::DifferingPixels(*shot, box, font_) == 0;
             },
             5000))
-            << (shot ? dialog_display::DifferingPixels(*shot, box, font_) : -1)
-            << " pixels differ";
+            << (shot ? dialog_display::DifferingPixels(*shot, box, font_) : -1) << " pixels differ";
         if (shot && !png.empty()) x_test::WritePng(*shot, dialog_display::ShotPath(png));
     }
     void Click(x_test::WindowId window, const platform::DialogControl& c) {
@@ -67,11 +66,11 @@ protected:
     // Waits until the running player has shown its game.
     bool WaitUntilPlaying(PlayerProcess& player) {
         return x_test::WaitUntil(
-            [&] {
-                return !player.Running() ||
-                       game_.Read("Report_Game.txt").find("RR : ") != std::string::npos;
-            },
-            60000) &&
+                   [&] {
+                       return !player.Running() ||
+                              game_.Read("Report_Game.txt").find("RR : ") != std::string::npos;
+                   },
+                   60000) &&
                player.Running();
     }
 

@@ -108,10 +108,10 @@ TEST_F(DialogPaint, DrawsEachIconInItsColours) {
         int x, y;
     };
     const Case cases[] = {
-        {platform::BoxIcon::kError, 0xFFFFFFFF, 16, 16},        // the white cross
-        {platform::BoxIcon::kError, 0xFFE02020, 16, 4},         // red round it
-        {platform::BoxIcon::kWarning, 0xFFFFE000, 5, 27},       // yellow triangle
-        {platform::BoxIcon::kInformation, 0xFF2060E0, 6, 16},   // blue disc
+        {platform::BoxIcon::kError, 0xFFFFFFFF, 16, 16},       // the white cross
+        {platform::BoxIcon::kError, 0xFFE02020, 16, 4},        // red round it
+        {platform::BoxIcon::kWarning, 0xFFFFE000, 5, 27},      // yellow triangle
+        {platform::BoxIcon::kInformation, 0xFF2060E0, 6, 16},  // blue disc
         {platform::BoxIcon::kQuestion, 0xFF2060E0, 26, 16},
         {platform::BoxIcon::kNone, platform::kDialogFace, 16, 16},
     };

@@ -32,10 +32,16 @@ TEST(MessageBoxLayout, ButtonsDefaultAndEscapeOfEachType) {
          {IDABORT, IDRETRY, IDIGNORE},
          IDIGNORE,
          std::nullopt},
-        {MB_YESNOCANCEL, {"はい(Y)", "いいえ(N)", "キャンセル"}, {IDYES, IDNO, IDCANCEL}, IDYES,
+        {MB_YESNOCANCEL,
+         {"はい(Y)", "いいえ(N)", "キャンセル"},
+         {IDYES, IDNO, IDCANCEL},
+         IDYES,
          IDCANCEL},
         {MB_YESNO | MB_DEFBUTTON2, {"はい(Y)", "いいえ(N)"}, {IDYES, IDNO}, IDNO, std::nullopt},
-        {MB_RETRYCANCEL | MB_ICONWARNING, {"再試行(R)", "キャンセル"}, {IDRETRY, IDCANCEL}, IDRETRY,
+        {MB_RETRYCANCEL | MB_ICONWARNING,
+         {"再試行(R)", "キャンセル"},
+         {IDRETRY, IDCANCEL},
+         IDRETRY,
          IDCANCEL},
         {MB_YESNO | MB_DEFBUTTON3, {"はい(Y)", "いいえ(N)"}, {IDYES, IDNO}, IDYES, std::nullopt},
         {0x0F, {"OK"}, {IDOK}, IDOK, IDOK},
@@ -69,8 +75,8 @@ protected:
     static std::vector<const DialogControl*> Of(const DialogState& box, ControlKind kind) {
         std::vector<const DialogControl*> found;
         for (const DialogControl& c : box.controls) {
-            if (c.kind == kind || (kind == ControlKind::kPushButton &&
-                                   c.kind == ControlKind::kDefPushButton))
+            if (c.kind == kind ||
+                (kind == ControlKind::kPushButton && c.kind == ControlKind::kDefPushButton))
                 found.push_back(&c);
         }
         return found;
@@ -79,7 +85,8 @@ protected:
 
 TEST_F(MessageBoxBuild, PlacesTextAndButtonsInRows) {
     using namespace platform;
-    const DialogState box = BuildMessageBox("abc", "Caption", MB_YESNO | MB_DEFBUTTON2, 1024, font_);
+    const DialogState box =
+        BuildMessageBox("abc", "Caption", MB_YESNO | MB_DEFBUTTON2, 1024, font_);
     EXPECT_EQ(box.caption, "Caption");
     ASSERT_EQ(Of(box, ControlKind::kStatic).size(), 1u);
     const DialogControl& text = *Of(box, ControlKind::kStatic)[0];
@@ -104,8 +111,8 @@ TEST_F(MessageBoxBuild, PlacesTextAndButtonsInRows) {
     ASSERT_EQ(Of(box, ControlKind::kCloseBox).size(), 1u);
     EXPECT_FALSE(Of(box, ControlKind::kCloseBox)[0]->enabled);
     EXPECT_EQ(Of(box, ControlKind::kCloseBox)[0]->rect.right, box.clientWidth - 2);
-    EXPECT_TRUE(Of(BuildMessageBox("a", "c", MB_OK, 1024, font_), ControlKind::kCloseBox)[0]
-                    ->enabled);
+    EXPECT_TRUE(
+        Of(BuildMessageBox("a", "c", MB_OK, 1024, font_), ControlKind::kCloseBox)[0]->enabled);
 }
 
 TEST_F(MessageBoxBuild, AnIconPutsTheTextBesideItCentredWhenShorter) {
@@ -139,7 +146,8 @@ TEST_F(MessageBoxBuild, LongTextBreaksAtThreeQuartersOfTheDesktop) {
     EXPECT_EQ(shown.rect.Width(), 23 * 12);
     EXPECT_EQ(box.clientWidth, 23 * 12 + 2 * 12);
     // A long caption widens the box so that it shows, with room for the close box.
-    const DialogState wide = BuildMessageBox("a", std::string(60, 'x'), platform::MB_OK, 1024, font_);
+    const DialogState wide =
+        BuildMessageBox("a", std::string(60, 'x'), platform::MB_OK, 1024, font_);
     EXPECT_GE(wide.clientWidth, 60 * 6 + 20);
 }
 

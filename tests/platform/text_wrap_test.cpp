@@ -19,7 +19,8 @@ TEST(TextWrap, BreaksAsWindowsTextOutputWithWordBreaks) {
         int width;
         std::vector<std::string> lines;
     };
-    const std::string a = "\x82\xa0", i = "\x82\xa2", u = "\x82\xa4", e = "\x82\xa6", o = "\x82\xa8";
+    const std::string a = "\x82\xa0", i = "\x82\xa2", u = "\x82\xa4", e = "\x82\xa6",
+                      o = "\x82\xa8";
     const Case cases[] = {
         {"fits", "abc def", 100, {"abc def"}},
         {"at the last space that fits", "aaaa bbbb cccc", 60, {"aaaa bbbb", "cccc"}},

@@ -83,9 +83,8 @@ const char* const kCloseMark[] = {
 // A 12 × 12 radio button: o outer shadow, O outer highlight, d inner dark,
 // D inner face, w the white well, x the dot of a checked button.
 const char* const kRadio[] = {
-    "....oooo....", "..ooddddoo..", ".oddwwwwddO.", ".odwwwwwwDO.", "odwwwwwwwwDO",
-    "odwwwwwwwwDO", "odwwwwwwwwDO", "odwwwwwwwwDO", ".odwwwwwwDO.", ".oDDwwwwDDO.",
-    "..OODDDDOO..", "....OOOO....",
+    "....oooo....", "..ooddddoo..", ".oddwwwwddO.", ".odwwwwwwDO.", "odwwwwwwwwDO", "odwwwwwwwwDO",
+    "odwwwwwwwwDO", "odwwwwwwwwDO", ".odwwwwwwDO.", ".oDDwwwwDDO.", "..OODDDDOO..", "....OOOO....",
 };
 const char* const kRadioDot[] = {"..XX..", ".XXXX.", "XXXXXX", "XXXXXX", ".XXXX.", "..XX.."};
 
@@ -117,8 +116,8 @@ void PaintPushButton(PixelSurface& out, const DialogControl& c, const Rect& r, b
 
 // Check box and radio button: the mark at the left, centred on the height,
 // the text 4 pixels past it; the focus mark goes round the text.
-void PaintCheck(PixelSurface& out, const DialogControl& c, const Rect& r, bool pushed,
-                bool focused, const DialogFont& font) {
+void PaintCheck(PixelSurface& out, const DialogControl& c, const Rect& r, bool pushed, bool focused,
+                const DialogFont& font) {
     const bool radio = c.kind == ControlKind::kRadioButton;
     const int size = radio ? 12 : 13;
     const int mx = r.left, my = r.top + (r.Height() - size) / 2;
@@ -128,12 +127,23 @@ void PaintCheck(PixelSurface& out, const DialogControl& c, const Rect& r, bool p
             for (int i = 0; i < 12; ++i) {
                 uint32_t colour = 0;
                 switch (kRadio[j][i]) {
-                    case 'o': colour = kDialogShadow; break;
-                    case 'O': colour = kDialogHighlight; break;
-                    case 'd': colour = kDialogDarkShadow; break;
-                    case 'D': colour = kDialogFace; break;
-                    case 'w': colour = well; break;
-                    default: continue;
+                    case 'o':
+                        colour = kDialogShadow;
+                        break;
+                    case 'O':
+                        colour = kDialogHighlight;
+                        break;
+                    case 'd':
+                        colour = kDialogDarkShadow;
+                        break;
+                    case 'D':
+                        colour = kDialogFace;
+                        break;
+                    case 'w':
+                        colour = well;
+                        break;
+                    default:
+                        continue;
                 }
                 out.SetPixel(mx + i, my + j, colour);
             }
@@ -166,8 +176,7 @@ void PaintGroupBox(PixelSurface& out, const DialogControl& c, const Rect& r,
     Text(out, tx, r.top, c.text, kDialogText, font, r);
 }
 
-void PaintStatic(PixelSurface& out, const DialogControl& c, const Rect& r,
-                 const DialogFont& font) {
+void PaintStatic(PixelSurface& out, const DialogControl& c, const Rect& r, const DialogFont& font) {
     int y = r.top;
     for (const std::string& line : c.lines) {
         Text(out, r.left, y, line, kDialogText, font, r);
@@ -241,7 +250,8 @@ void DrawDialogText(PixelSurface& out, int x, int y, std::string_view sjis, uint
 }
 
 void PaintDialog(const DialogState& dialog, const DialogFont& font, PixelSurface& out) {
-    const int w = DialogWindowWidth(dialog.clientWidth), h = DialogWindowHeight(dialog.clientHeight);
+    const int w = DialogWindowWidth(dialog.clientWidth),
+              h = DialogWindowHeight(dialog.clientHeight);
     if (out.Width() != w || out.Height() != h || out.Format() != PixelFormat::kX8R8G8B8)
         out = PixelSurface(w, h, PixelFormat::kX8R8G8B8);
     PaintFrameAndCaption(out, dialog, font);

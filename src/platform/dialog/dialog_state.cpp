@@ -220,7 +220,8 @@ std::optional<int> DialogState::Handle(const DialogEvent& event) {
                 const int index = pressed_;
                 pressed_ = -1;
                 pressedByMouse_ = false;
-                if (Inside(controls[size_t(index)].rect, event.x, event.y)) command = Activate(index);
+                if (Inside(controls[size_t(index)].rect, event.x, event.y))
+                    command = Activate(index);
             }
             break;
         case DialogEvent::kCloseRequest:

@@ -8,7 +8,8 @@ DialogState BuildDialog(const DialogTemplate& dialogTemplate, const DialogFont& 
     const DialogBaseUnits units = BaseUnitsOf(font);
     DialogState dialog;
     dialog.caption = dialogTemplate.sjisCaption;
-    const Rect client = DialogUnitsToPixels(0, 0, dialogTemplate.width, dialogTemplate.height, units);
+    const Rect client =
+        DialogUnitsToPixels(0, 0, dialogTemplate.width, dialogTemplate.height, units);
     dialog.clientWidth = client.Width();
     dialog.clientHeight = client.Height();
     for (const DialogItem& item : dialogTemplate.items) {
@@ -19,8 +20,8 @@ DialogState BuildDialog(const DialogTemplate& dialogTemplate, const DialogFont& 
         c.rect = DialogUnitsToPixels(item.x, item.y, item.width, item.height, units);
         c.group = item.group;
         if (c.kind == ControlKind::kStatic) {
-            c.lines = WrapText(c.text, c.rect.Width(),
-                               [&](std::string_view s) { return font.Width(s); });
+            c.lines =
+                WrapText(c.text, c.rect.Width(), [&](std::string_view s) { return font.Width(s); });
         }
         dialog.controls.push_back(std::move(c));
     }

@@ -53,15 +53,23 @@ void Present(SDL_Window* window, PixelSurface& pixels) {
 
 DialogKey KeyOf(SDL_Keycode sym, char& letter) {
     switch (sym) {
-        case SDLK_TAB: return DialogKey::kTab;
-        case SDLK_SPACE: return DialogKey::kSpace;
+        case SDLK_TAB:
+            return DialogKey::kTab;
+        case SDLK_SPACE:
+            return DialogKey::kSpace;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return DialogKey::kEnter;
-        case SDLK_ESCAPE: return DialogKey::kEscape;
-        case SDLK_LEFT: return DialogKey::kLeft;
-        case SDLK_RIGHT: return DialogKey::kRight;
-        case SDLK_UP: return DialogKey::kUp;
-        case SDLK_DOWN: return DialogKey::kDown;
+        case SDLK_KP_ENTER:
+            return DialogKey::kEnter;
+        case SDLK_ESCAPE:
+            return DialogKey::kEscape;
+        case SDLK_LEFT:
+            return DialogKey::kLeft;
+        case SDLK_RIGHT:
+            return DialogKey::kRight;
+        case SDLK_UP:
+            return DialogKey::kUp;
+        case SDLK_DOWN:
+            return DialogKey::kDown;
         default:
             if (sym >= SDLK_a && sym <= SDLK_z) {
                 letter = char('A' + (sym - SDLK_a));
@@ -105,16 +113,24 @@ std::optional<DialogEvent> Translate(const SDL_Event& e) {
 
 uint32_t WindowIdOf(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_WINDOWEVENT: return e.window.windowID;
+        case SDL_WINDOWEVENT:
+            return e.window.windowID;
         case SDL_KEYDOWN:
-        case SDL_KEYUP: return e.key.windowID;
-        case SDL_TEXTINPUT: return e.text.windowID;
-        case SDL_TEXTEDITING: return e.edit.windowID;
-        case SDL_MOUSEMOTION: return e.motion.windowID;
+        case SDL_KEYUP:
+            return e.key.windowID;
+        case SDL_TEXTINPUT:
+            return e.text.windowID;
+        case SDL_TEXTEDITING:
+            return e.edit.windowID;
+        case SDL_MOUSEMOTION:
+            return e.motion.windowID;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: return e.button.windowID;
-        case SDL_MOUSEWHEEL: return e.wheel.windowID;
-        default: return 0;
+        case SDL_MOUSEBUTTONUP:
+            return e.button.windowID;
+        case SDL_MOUSEWHEEL:
+            return e.wheel.windowID;
+        default:
+            return 0;
     }
 }
 

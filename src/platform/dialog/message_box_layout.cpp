@@ -101,8 +101,8 @@ DialogState BuildMessageBox(std::string_view sjisText, std::string_view sjisCapt
     for (const BoxButton& spec : specs) {
         DialogControl b;
         b.id = spec.id;
-        b.kind = buttons.size() == defaultIndex ? ControlKind::kDefPushButton
-                                                : ControlKind::kPushButton;
+        b.kind =
+            buttons.size() == defaultIndex ? ControlKind::kDefPushButton : ControlKind::kPushButton;
         b.text = Utf8ToSjis(spec.label);
         b.group = 1;
         b.mnemonic = MnemonicOf(spec.label);
@@ -113,8 +113,8 @@ DialogState BuildMessageBox(std::string_view sjisText, std::string_view sjisCapt
     const int rowWidth = count * buttonWidth + (count - 1) * kBoxButtonGap;
     // Room for the caption's text and its close button.
     const int captionWidth = width(box.caption) + 2 * 4 + 24;
-    box.clientWidth = std::max({textLeft + textWidth + kBoxMargin, rowWidth + 2 * kBoxMargin,
-                                captionWidth});
+    box.clientWidth =
+        std::max({textLeft + textWidth + kBoxMargin, rowWidth + 2 * kBoxMargin, captionWidth});
     const int buttonTop = contentBottom + kBoxTextToButtons;
     box.clientHeight = buttonTop + kBoxButtonHeight + kBoxMargin;
     int x = (box.clientWidth - rowWidth) / 2;
