@@ -152,3 +152,27 @@ TEST_F(MessageBoxBuild, LongTextBreaksAtThreeQuartersOfTheDesktop) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MessageBoxBuild, TheKeysMoveAlongTheButtonsAndPressThem) {
+    using namespace platform;
+    auto key = [](DialogKey k, char letter = 0) {
+        DialogEvent e;
+        e.key = k;
+        e.letter = letter;
+        return e;
+    };
+    DialogState box = BuildMessageBox("q", "c", MB_YESNOCANCEL, 1024, font_);
+    EXPECT_EQ(box.Focused()->id, IDYES);
+    EXPECT_EQ(box.Handle(key(DialogKey::kRight)), std::nullopt);
+    EXPECT_EQ(box.Focused()->id, IDNO);
+    EXPECT_EQ(box.Handle(key(DialogKey::kEnter)), IDNO);  // the focused button
+    EXPECT_EQ(box.Handle(key(DialogKey::kLeft)), std::nullopt);
+    EXPECT_EQ(box.Handle(key(DialogKey::kLeft)), std::nullopt);  // round to Cancel
+    EXPECT_EQ(box.Focused()->id, IDCANCEL);
+    EXPECT_EQ(box.Handle(key(DialogKey::kLetter, 'Y')), IDYES);
+    EXPECT_EQ(box.Handle(key(DialogKey::kEscape)), kDialogCancelCommand);
+}
+
+}  // namespace

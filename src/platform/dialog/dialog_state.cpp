@@ -12,6 +12,11 @@ bool IsButton(ControlKind kind) {
     return kind == ControlKind::kPushButton || kind == ControlKind::kDefPushButton;
 }
 
+// Push buttons, default or not, are of one kind for the arrow keys.
+bool SameKind(ControlKind a, ControlKind b) {
+    return a == b || (IsButton(a) && IsButton(b));
+}
+
 }  // namespace
 
 DialogControl* DialogState::Find(int id) {
@@ -125,7 +130,8 @@ void DialogState::MoveInGroup(bool back, std::optional<int>& command) {
     for (int step = 1; step < n; ++step) {
         at = (at + (back ? n - 1 : 1)) % n;
         const DialogControl& c = controls[size_t(at)];
-        if (c.group != focused->group || c.kind != focused->kind || !Pressable(at)) continue;
+        if (c.group != focused->group || !SameKind(c.kind, focused->kind) || !Pressable(at))
+            continue;
         focus_ = at;
         // An automatic radio button is checked as the arrows reach it.
         if (c.kind == ControlKind::kRadioButton) command = Activate(at);
