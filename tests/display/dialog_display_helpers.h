@@ -11,6 +11,7 @@
 #include <string>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include "display/x_session.h"
 #include "platform/dialog/dialog_frame.h"
@@ -78,6 +79,16 @@ inline std::optional<Point> PointerPosition() {
         at = Point{x, y};
     XCloseDisplay(d);
     return at;
+}
+
+// The window a window is modal for (WM_TRANSIENT_FOR), 0 when none.
+inline x_test::WindowId TransientFor(x_test::WindowId window) {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return 0;
+    Window owner = 0;
+    if (!XGetTransientForHint(d, window, &owner)) owner = 0;
+    XCloseDisplay(d);
+    return owner;
 }
 
 // The middle of a control, in window pixels.

@@ -108,6 +108,7 @@ TEST_F(MessageBoxOnDisplay, ADamagedTitlePictureShowsItsBoxOverTheGameWindow) {
                 if (w != *window && x_.Viewable(w)) game = w;
             }
             ASSERT_TRUE(game);
+            EXPECT_EQ(dialog_display::TransientFor(*window), *game) << "modal for the game window";
             const x_test::Geometry g = x_.GeometryOf(*game), b = x_.GeometryOf(*window);
             EXPECT_EQ(b.x, g.x + (g.width - b.width) / 2);
             EXPECT_EQ(b.y, g.y + (g.height - b.height) / 2);
