@@ -17,7 +17,12 @@ command -v Xvfb >/dev/null || { echo "with-xvfb: Xvfb is not installed (make dep
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quillfen-xvfb.XXXXXX")
 xvfb_pid=
+command_pid=
 cleanup() {
+  if [ -n "$command_pid" ]; then
+    kill "$command_pid" 2>/dev/null || true
+    wait "$command_pid" 2>/dev/null || true
+  fi
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
@@ -39,7 +44,9 @@ echo "ffff 0000  0000  0012 $name 0010 $cookie" | xauth -q -f "$XAUTHORITY" nmer
 # Xvfb picks a free display number and writes it to the pipe once it accepts
 # clients, so no polling and no race with other servers starting at once.
 exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 "$screen" -auth "$XAUTHORITY" -nolisten tcp -noreset \
+# The server also ends when this script is killed outright (no clean-up then).
+setpriv --pdeathsig TERM \
+  Xvfb -displayfd "$fd" -screen 0 "$screen" -auth "$XAUTHORITY" -nolisten tcp -noreset \
   >"$work/Xvfb.log" 2>&1 &
 xvfb_pid=$!
 number=
@@ -53,8 +60,13 @@ export DISPLAY=":$number"
 # SDL programs show their windows there, whatever driver the caller chose.
 export SDL_VIDEODRIVER=x11
 
+# In the background, so that a signal to this script (a test time-out) ends
+# the wait at once and the clean-up stops the command and the server.
 set +e
-"$@"
+"$@" &
+command_pid=$!
+wait "$command_pid"
 status=$?
+command_pid=
 set -e
 exit "$status"

@@ -33,7 +33,8 @@ PlayerProcess::PlayerProcess(const std::filesystem::path& folder, PlayerOptions 
         entries.push_back("ASAN_OPTIONS=detect_leaks=0");
         entries.push_back("SDL_VIDEODRIVER=x11");
         for (const char* name : {"DISPLAY", "XAUTHORITY"}) {
-            if (const char* value = std::getenv(name)) entries.push_back(std::string(name) + "=" + value);
+            if (const char* value = std::getenv(name))
+                entries.push_back(std::string(name) + "=" + value);
         }
     } else {
         entries.push_back("ASAN_OPTIONS=detect_leaks=1");
@@ -41,8 +42,7 @@ PlayerProcess::PlayerProcess(const std::filesystem::path& folder, PlayerOptions 
         entries.push_back("SDL_VIDEODRIVER=dummy");
     }
     for (const auto& [name, value] : options.env) entries.push_back(name + "=" + value);
-    const std::string binary =
-        (options.binary.empty() ? PlayerBinary() : options.binary).string();
+    const std::string binary = (options.binary.empty() ? PlayerBinary() : options.binary).string();
     const std::string game = folder.string();
     int err[2];
     if (pipe2(err, O_CLOEXEC) != 0) return;

@@ -17,7 +17,7 @@ std::filesystem::path PlayerBinary();
 
 struct PlayerOptions {
     std::map<std::string, std::string> env;
-    std::filesystem::path binary;        // empty: PlayerBinary()
+    std::filesystem::path binary;         // empty: PlayerBinary()
     std::optional<rlim_t> fileSizeLimit;  // RLIMIT_FSIZE in bytes
     int limitSeconds = 120;               // then it is killed
     // A real window on the X display of $DISPLAY (SDL's X11 driver) instead

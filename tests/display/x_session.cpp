@@ -16,11 +16,15 @@ namespace x_test {
 
 namespace {
 
-Display* Dpy(void* d) { return static_cast<Display*>(d); }
+Display* Dpy(void* d) {
+    return static_cast<Display*>(d);
+}
 
 // X errors (a window that went away between two requests) are answered by
 // the calls' results, not by ending the test program.
-int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+int IgnoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
 
 std::optional<unsigned long> CardinalProperty(Display* d, Window w, const char* name) {
     Atom type = None;
@@ -93,9 +97,13 @@ XSession::~XSession() {
     if (display_) XCloseDisplay(Dpy(display_));
 }
 
-WindowId XSession::Root() const { return DefaultRootWindow(Dpy(display_)); }
+WindowId XSession::Root() const {
+    return DefaultRootWindow(Dpy(display_));
+}
 
-void XSession::Sync() { XSync(Dpy(display_), False); }
+void XSession::Sync() {
+    XSync(Dpy(display_), False);
+}
 
 std::vector<WindowId> XSession::WindowsOf(pid_t pid) {
     Display* d = Dpy(display_);
@@ -214,8 +222,8 @@ std::optional<Image> XSession::Capture(WindowId window) {
     Display* d = Dpy(display_);
     XWindowAttributes a;
     if (!XGetWindowAttributes(d, window, &a)) return std::nullopt;
-    XImage* x = XGetImage(d, window, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes,
-                          ZPixmap);
+    XImage* x =
+        XGetImage(d, window, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
     if (!x) return std::nullopt;
     Image image;
     image.width = a.width;

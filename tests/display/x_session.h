@@ -46,7 +46,8 @@ public:
     const std::string& Error() const { return error_; }
     WindowId Root() const;
 
-    // The top-level windows (children of the root, mapped) whose _NET_WM_PID is `pid`.
+    // The top-level windows whose _NET_WM_PID is `pid`: the root's children,
+    // as the virtual display has no window manager to reparent them.
     std::vector<WindowId> WindowsOf(pid_t pid);
     // Waits until `pid` has a mapped, viewable top-level window and returns it.
     std::optional<WindowId> WaitForWindow(pid_t pid, int ms);
