@@ -4,32 +4,50 @@
 #include "data/system_record.h"
 #include "foundation/data_file_paths.h"
 #include "foundation/sjis_literal.h"
+#include "platform/dialog/dialog_frame.h"
+#include "platform/dialog/dialog_template.h"
+#include "platform/dialog/dialog_window.h"
 #include "platform/message_box.h"
 #include "platform/system_info.h"
 
 namespace {
 
-// The dialog as the text of its box: the controls' states and what each
-// button does. Cancel (and Escape) steps to the next combination of the
-// controls, so the dialog stays open as Escape leaves it open.
-std::string BootDialogText(const BootDialog& dialog) {
-    std::string text = SjisLiteral("描画モード\n");
-    text += SjisLiteral(dialog.bDirect3DChecked ? "　● Direct3D　　○ DirectDraw\n"
-                                                : "　○ Direct3D　　● DirectDraw\n");
-    text += SjisLiteral(dialog.bNoDialogChecked ? "■ 次回からこのダイアログを表示しない\n\n"
-                                                : "□ 次回からこのダイアログを表示しない\n\n");
-    text += SjisLiteral("詳細な設定は環境設定ファイル「System.ini」で行って下さい。\n\n");
-    text += SjisLiteral("はい：ゲーム開始　いいえ：ゲーム中止　キャンセル：設定の切り替え");
-    return text;
+using platform::ControlKind;
+
+// The dialog's template: 222 × 171 dialog units, controls in tab order.
+platform::DialogTemplate BootDialogTemplate() {
+    platform::DialogTemplate t;
+    t.width = 222;
+    t.height = 171;
+    auto item = [](int id, ControlKind kind, const char* text, int x, int y, int w, int h,
+                   int group = 0) {
+        return platform::DialogItem{id, kind, SjisLiteral(text), x, y, w, h, group};
+    };
+    t.items = {
+        item(IDC_BOOT_START, ControlKind::kDefPushButton, "ゲーム開始", 80, 105, 50, 25),
+        item(IDC_BOOT_STOP, ControlKind::kPushButton, "ゲーム中止", 80, 140, 50, 18),
+        item(-1, ControlKind::kGroupBox, "描画モード", 15, 15, 190, 55),
+        item(IDC_BOOT_DIRECT3D, ControlKind::kRadioButton, "Direct3D", 20, 30, 42, 10, 1),
+        item(IDC_BOOT_DIRECTDRAW, ControlKind::kRadioButton, "DirectDraw", 80, 30, 45, 10, 1),
+        item(-1, ControlKind::kStatic, "詳細な設定は環境設定ファイル「System.ini」で行って下さい。",
+             20, 50, 177, 12),
+        item(IDC_BOOT_NODIALOG, ControlKind::kCheckBox, "次回からこのダイアログを表示しない", 50,
+             85, 120, 10),
+    };
+    return t;
 }
 
-void NextControlCombination(BootDialog& dialog) {
-    if (dialog.bDirect3DChecked) {
-        ClickBootDialogControl(dialog, IDC_BOOT_DIRECTDRAW);
-    } else {
-        ClickBootDialogControl(dialog, IDC_BOOT_DIRECT3D);
-        ClickBootDialogControl(dialog, IDC_BOOT_NODIALOG);
-    }
+// The window's controls as the dialog's state, and back.
+void ShowStates(const BootDialog& dialog, platform::DialogState& window) {
+    window.Find(IDC_BOOT_DIRECT3D)->checked = dialog.bDirect3DChecked;
+    window.Find(IDC_BOOT_DIRECTDRAW)->checked = dialog.bDirectDrawChecked;
+    window.Find(IDC_BOOT_NODIALOG)->checked = dialog.bNoDialogChecked;
+}
+
+void TakeStates(BootDialog& dialog, const platform::DialogState& window) {
+    dialog.bDirect3DChecked = window.Find(IDC_BOOT_DIRECT3D)->checked;
+    dialog.bDirectDrawChecked = window.Find(IDC_BOOT_DIRECTDRAW)->checked;
+    dialog.bNoDialogChecked = window.Find(IDC_BOOT_NODIALOG)->checked;
 }
 
 void EndBootDialog(BootDialog& dialog, intptr_t result) {
@@ -42,8 +60,8 @@ void EndBootDialog(BootDialog& dialog, intptr_t result) {
 bool BootDialog_OnInit(BootDialog& dialog) {
     // Centred on the desktop, with the mouse cursor put on the start button.
     const platform::ScreenSize desktop = platform::DesktopSize();
-    dialog.nX = (desktop.width - kBootDialogWidth) / 2;
-    dialog.nY = (desktop.height - kBootDialogHeight) / 2;
+    dialog.nX = (desktop.width - dialog.nWidth) / 2;
+    dialog.nY = (desktop.height - dialog.nHeight) / 2;
     dialog.nCursorX = static_cast<int>(dialog.nX + 181.9);
     dialog.nCursorY = static_cast<int>(dialog.nY + 198.9);
     dialog.strTitle = SystemData.m_strTitle;
@@ -89,23 +107,52 @@ void ClickBootDialogControl(BootDialog& dialog, int id) {
     if (!dialog.bEnded) BootDialogProc(dialog, WM_COMMAND, static_cast<uintptr_t>(id), 0);
 }
 
+platform::DialogState BuildBootDialogWindow(const platform::DialogFont& font) {
+    return platform::BuildDialog(BootDialogTemplate(), font);
+}
+
+void InitBootDialogWindow(BootDialog& dialog, platform::DialogState& window) {
+    dialog.nWidth = platform::DialogWindowWidth(window.clientWidth);
+    dialog.nHeight = platform::DialogWindowHeight(window.clientHeight);
+    BootDialogProc(dialog, WM_INITDIALOG, 0, 0);
+    window.caption = dialog.strTitle;
+    ShowStates(dialog, window);
+}
+
+bool OnBootDialogWindowCommand(BootDialog& dialog, platform::DialogState& window, int command) {
+    TakeStates(dialog, window);
+    BootDialogProc(dialog, WM_COMMAND, static_cast<uintptr_t>(command), 0);
+    return dialog.bEnded;
+}
+
 intptr_t RunBootDialog() {
     BootDialog dialog;
-    BootDialogProc(dialog, WM_INITDIALOG, 0, 0);
-    while (!dialog.bEnded) {
-        // Yes is the default button: Enter, and a box without a display, start the game.
-        switch (platform::ShowMessageBox(BootDialogText(dialog), dialog.strTitle,
-                                         platform::MB_YESNOCANCEL)) {
-            case platform::IDYES:
-                BootDialogProc(dialog, WM_COMMAND, IDC_BOOT_START, 0);
-                break;
-            case platform::IDNO:
-                BootDialogProc(dialog, WM_COMMAND, IDC_BOOT_STOP, 0);
-                break;
-            default:
-                NextControlCombination(dialog);
-                break;
-        }
+    if (!platform::CanShowDialogs()) {
+        // Nobody can see it: it answers as its default button, the start.
+        BootDialogProc(dialog, WM_INITDIALOG, 0, 0);
+        BootDialogProc(dialog, WM_COMMAND, IDC_BOOT_START, 0);
+        return dialog.nResult;
     }
+    const platform::DialogFont font = platform::CurrentDialogFont();
+    platform::DialogState window = BuildBootDialogWindow(font);
+    InitBootDialogWindow(dialog, window);
+    platform::DialogPlacement placement;
+    placement.x = dialog.nX;
+    placement.y = dialog.nY;
+    placement.cursorX = dialog.nCursorX;
+    placement.cursorY = dialog.nCursorY;
+    switch (platform::RunModalDialog(window, font, placement,
+                                     [&](platform::DialogState& state, int command) {
+                                         return OnBootDialogWindowCommand(dialog, state, command);
+                                     })) {
+        case platform::ModalEnd::kEnded:
+            return dialog.nResult;
+        case platform::ModalEnd::kInterrupted:
+            // Asked to close meanwhile: the game does not start, nothing is saved.
+            return 0;
+        case platform::ModalEnd::kNotShown:
+            break;
+    }
+    BootDialogProc(dialog, WM_COMMAND, IDC_BOOT_START, 0);
     return dialog.nResult;
 }

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/dialog/dialog_font.h"
+#include "platform/dialog/dialog_state.h"
+
 // The start-up dialog (resource 103): chooses the drawing back-end and whether
 // the dialog is shown again, stored in BootData and "user_data\Boot.dat".
 
@@ -19,13 +22,16 @@ constexpr uint32_t WM_COMMAND = 0x0111;
 constexpr uint32_t WM_LBUTTONDOWN = 0x0201;
 
 // The template's size (222 × 171 dialog units at the 9-point font's 6 × 12
-// pixel base units) with its caption and modal frame, in pixels.
+// pixel base units) with its caption and modal frame, in pixels; the window
+// drawn with another font has its own size (BootDialog::nWidth, nHeight).
 constexpr int kBootDialogWidth = 339;
 constexpr int kBootDialogHeight = 282;
 
 // The dialog window: its controls, its place and, once ended, its result.
 struct BootDialog {
     std::string strTitle;
+    int nWidth = kBootDialogWidth;  // the window's size, which centring uses
+    int nHeight = kBootDialogHeight;
     bool bDirect3DChecked = false;
     bool bDirectDrawChecked = false;
     bool bNoDialogChecked = false;
@@ -45,6 +51,15 @@ bool BootDialog_OnCommand(BootDialog& dialog, int id);
 // procedure: a radio button checks itself and clears its group, the check box flips.
 void ClickBootDialogControl(BootDialog& dialog, int id);
 
+// The dialog window from its template; its size goes to the dialog, which is
+// then initialised (WM_INITDIALOG) and gives the window its title and control
+// states. A command from the window takes the states back and runs the
+// procedure; true once the dialog has ended.
+platform::DialogState BuildBootDialogWindow(const platform::DialogFont& font);
+void InitBootDialogWindow(BootDialog& dialog, platform::DialogState& window);
+bool OnBootDialogWindowCommand(BootDialog& dialog, platform::DialogState& window, int command);
+
 // Shows the dialog modally over the game window: 0 when it was left with the
 // stop button, 1 when the game starts (BootData then holds the choice).
+// Where nobody can see it, it answers as its default button (the start).
 intptr_t RunBootDialog();

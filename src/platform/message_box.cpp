@@ -7,6 +7,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/dialog/dialog_window.h"
+#include "platform/dialog/message_box_layout.h"
 #include "platform/text_codec.h"
 #include "platform/window_mailbox.h"
 
@@ -25,33 +27,6 @@ std::mutex g_mutex;
 SDL_Window* g_parent = nullptr;
 MessageBoxLog g_log;
 bool g_shown = false;
-
-struct ButtonSpec {
-    int id;
-    const char* label;  // UTF-8
-};
-
-std::vector<ButtonSpec> ButtonsOf(uint32_t type) {
-    switch (type & 0x0F) {
-        case MB_OKCANCEL:
-            return {{IDOK, "OK"}, {IDCANCEL, "キャンセル"}};
-        case MB_ABORTRETRYIGNORE:
-            return {{IDABORT, "中止(A)"}, {IDRETRY, "再試行(R)"}, {IDIGNORE, "無視(I)"}};
-        case MB_YESNOCANCEL:
-            return {{IDYES, "はい(Y)"}, {IDNO, "いいえ(N)"}, {IDCANCEL, "キャンセル"}};
-        case MB_YESNO:
-            return {{IDYES, "はい(Y)"}, {IDNO, "いいえ(N)"}};
-        case MB_RETRYCANCEL:
-            return {{IDRETRY, "再試行(R)"}, {IDCANCEL, "キャンセル"}};
-        default:
-            return {{IDOK, "OK"}};
-    }
-}
-
-size_t DefaultIndex(uint32_t type, size_t buttons) {
-    size_t index = (type & MB_DEFBUTTON3) ? 2 : (type & MB_DEFBUTTON2) ? 1 : 0;
-    return index < buttons ? index : 0;
-}
 
 // Every box's text also goes to standard error, so it is not lost when the
 // box cannot be shown and the log (the report) cannot be written.
@@ -74,10 +49,50 @@ bool IsDisplaylessDriver(const char* driver) {
            (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
 }
 
-// Boxes are shown when they are allowed and a display is there: the one SDL
-// runs on, or before its video starts, the one the environment names (SDL
-// shows boxes before it is initialised).
-bool HasDisplay() {
+// Window thread: shows the box, or logs it and gives the unshown answer.
+int ShowOnWindowThread(const Request& request) {
+    WriteStandardError(request);
+    if (!CanShowDialogs()) {
+        WriteLog(request);
+        return request.unshownAnswer;
+    }
+    // Video stays up for the whole box, also before the game window exists.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        WriteLog(request);
+        return request.unshownAnswer;
+    }
+    SDL_DisplayMode desktop{};
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop.w = 1024;
+    const DialogFont font = CurrentDialogFont();
+    DialogState box = BuildMessageBox(request.text, request.caption, request.type, desktop.w, font);
+    const std::optional<int> escape = BoxEscapeAnswer(request.type);
+    int pressed = request.unshownAnswer;
+    const ModalEnd end = RunModalDialog(box, font, {}, [&](DialogState&, int command) {
+        // The cancel command is Escape's and the close box's as well as the Cancel button's.
+        if (command == kDialogCancelCommand) {
+            if (!escape) return false;
+            pressed = *escape;
+            return true;
+        }
+        pressed = command;
+        return true;
+    });
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (end != ModalEnd::kEnded) {
+        WriteLog(request);
+        return request.unshownAnswer;
+    }
+    return pressed;
+}
+
+}  // namespace
+
+int DefaultMessageBoxButton(uint32_t type) {
+    const std::vector<BoxButton> buttons = BoxButtonsOf(type);
+    return buttons[BoxDefaultIndex(type, buttons.size())].id;
+}
+
+bool CanShowDialogs() {
     {
         std::lock_guard lock(g_mutex);
         if (!g_shown) return false;
@@ -90,63 +105,9 @@ bool HasDisplay() {
     return SDL_getenv("DISPLAY") != nullptr || SDL_getenv("WAYLAND_DISPLAY") != nullptr;
 }
 
-// Window thread: shows the box, or logs it and gives the unshown answer.
-int ShowOnWindowThread(const Request& request) {
-    std::vector<ButtonSpec> specs = ButtonsOf(request.type);
-    size_t defaultIndex = DefaultIndex(request.type, specs.size());
-    WriteStandardError(request);
-    if (!HasDisplay()) {
-        WriteLog(request);
-        return request.unshownAnswer;
-    }
-    // Windows lays the buttons out left to right in the order listed.
-    std::vector<SDL_MessageBoxButtonData> buttons;
-    for (size_t i = 0; i < specs.size(); ++i) {
-        SDL_MessageBoxButtonData b{};
-        b.buttonid = specs[i].id;
-        b.text = specs[i].label;
-        if (i == defaultIndex) b.flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-        if (specs[i].id == IDCANCEL || (specs.size() == 1 && specs[i].id == IDOK) ||
-            (specs.size() == 2 && specs[i].id == IDNO)) {
-            b.flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-        }
-        buttons.push_back(b);
-    }
-    std::string text = SjisToUtf8(request.text);
-    std::string caption = SjisToUtf8(request.caption);
-    uint32_t icon = request.type & 0xF0;
-    SDL_MessageBoxData data{};
-    data.flags = icon == MB_ICONERROR     ? SDL_MESSAGEBOX_ERROR
-                 : icon == MB_ICONWARNING ? SDL_MESSAGEBOX_WARNING
-                                          : SDL_MESSAGEBOX_INFORMATION;
-    {
-        std::lock_guard lock(g_mutex);
-        data.window = g_parent;
-    }
-    data.title = caption.c_str();
-    data.message = text.c_str();
-    data.numbuttons = static_cast<int>(buttons.size());
-    data.buttons = buttons.data();
-    int pressed = -1;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0) {
-        WriteLog(request);
-        return request.unshownAnswer;
-    }
-    // Closing the box without a button answers like Escape.
-    if (pressed < 0) {
-        for (const auto& b : buttons) {
-            if (b.flags & SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT) return b.buttonid;
-        }
-        return specs[defaultIndex].id;
-    }
-    return pressed;
-}
-
-}  // namespace
-
-int DefaultMessageBoxButton(uint32_t type) {
-    std::vector<ButtonSpec> specs = ButtonsOf(type);
-    return specs[DefaultIndex(type, specs.size())].id;
+SDL_Window* MessageBoxParent() {
+    std::lock_guard lock(g_mutex);
+    return g_parent;
 }
 
 int ShowMessageBox(std::string_view sjisText, std::string_view sjisCaption, uint32_t type) {

@@ -40,7 +40,8 @@ constexpr uint32_t WM_SHOWMESSAGEBOX = 0x8000 + 0x0107;
 
 // Shows a modal box with Shift-JIS text and caption and returns the button
 // pressed. Callable from any thread: the request is sent to the window thread
-// (SendWindowMessage), which shows it. The text always goes to standard error
+// (SendWindowMessage), which shows it in a dialog window of its own
+// (platform/dialog/). The text always goes to standard error
 // as well. With no window thread, boxes not allowed (SetMessageBoxesShown), no
 // display (SDL's dummy or offscreen driver, or none named) or a box that
 // cannot be shown, the text goes to the message-box log and `unshownAnswer`
@@ -57,8 +58,14 @@ void SetMessageBoxesShown(bool shown);
 // nullopt for any other message.
 std::optional<intptr_t> ServeMessageBoxRequest(const Message& msg);
 
-// The window the boxes are shown over (null: none). Set by the window thread.
+// The window the boxes and dialogs are shown over (null: none). Set by the window thread.
 void SetMessageBoxParent(SDL_Window* window);
+SDL_Window* MessageBoxParent();
+
+// Whether a box or dialog shown now would be seen: boxes are allowed and a
+// display is there (the one SDL runs on, or before SDL's video starts, the
+// one the environment names).
+bool CanShowDialogs();
 
 // Where the text of a box that cannot be shown goes besides standard error
 // (Shift-JIS caption and text); nowhere until set. Pass nullptr to restore that.

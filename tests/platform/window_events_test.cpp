@@ -110,6 +110,41 @@ TEST_P(WindowEventsTest, PumpFeedsTheKeyTable) {
     EXPECT_FALSE(platform::IsKeyDown('Z'));
 }
 
+// What a dialog window (another SDL window) leaves queued is not the game
+// window's: its focus, close and keys post nothing; a key let go there still
+// reaches the key table.
+class WindowOfManyTest : public WindowEventsTest {};
+
+TEST_P(WindowOfManyTest, EventsOfAnotherWindowAreNotTheGameWindows) {
+    const uint32_t other = SDL_GetWindowID(window->NativeWindow()) + 100;
+    SDL_Event focus = WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    focus.window.windowID = other;
+    SDL_Event close = WindowEvent(SDL_WINDOWEVENT_CLOSE);
+    close.window.windowID = other;
+    SDL_Event key = KeyEvent(true, SDLK_RETURN, SDL_SCANCODE_RETURN);
+    key.key.windowID = other;
+    SDL_Event mine = WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    mine.window.windowID = SDL_GetWindowID(window->NativeWindow());
+    for (SDL_Event e : {focus, close, key, mine}) ASSERT_EQ(SDL_PushEvent(&e), 1);
+    EXPECT_EQ(window->PumpEvents(), 1);
+    const std::vector<Message> got = Posted();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].message, platform::WM_ACTIVATEAPP);
+    EXPECT_EQ(got[0].wParam, 1u);
+    EXPECT_FALSE(platform::IsKeyDown(0x0D));
+
+    platform::SetKeyDown(0x0D, true);
+    SDL_Event up = KeyEvent(false, SDLK_RETURN, SDL_SCANCODE_RETURN);
+    up.key.windowID = other;
+    ASSERT_EQ(SDL_PushEvent(&up), 1);
+    window->PumpEvents();
+    EXPECT_FALSE(platform::IsKeyDown(0x0D));
+}
+
+// Only with a window: a headless one has no id to tell windows apart by.
+INSTANTIATE_TEST_SUITE_P(Modes, WindowOfManyTest, ::testing::Values(false),
+                         [](const auto&) { return "DummyVideo"; });
+
 INSTANTIATE_TEST_SUITE_P(Modes, WindowEventsTest, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Headless" : "DummyVideo"; });
 

@@ -54,6 +54,37 @@ FontFileRef FindJapaneseFontFile() {
     return ref;
 }
 
+FontFileRef FindFontFileOfFamily(const char* family) {
+    FontFileRef ref;
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return ref;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (match) {
+        FcChar8* name = nullptr;
+        FcChar8* file = nullptr;
+        int index = 0;
+        // fontconfig answers with a substitute when the family is missing; any
+        // of the match's family names may be the one asked for.
+        bool same = false;
+        for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+            if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family)) == 0) same = true;
+        }
+        if (same && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+            ref.path = reinterpret_cast<const char*>(file);
+            if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) ref.index = index;
+        }
+        FcPatternDestroy(match);
+    }
+    FcConfigDestroy(config);
+    return ref;
+}
+
 std::unique_ptr<FreeTypeGlyphRenderer> FreeTypeGlyphRenderer::Create() {
     FontFileRef font = FindJapaneseFontFile();
     if (font.path.empty()) return nullptr;

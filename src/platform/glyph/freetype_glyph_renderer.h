@@ -15,6 +15,9 @@ struct FontFileRef {
     int index = 0;
 };
 FontFileRef FindJapaneseFontFile();
+// The installed font of this family (exactly that family, not a substitute);
+// empty path when there is none.
+FontFileRef FindFontFileOfFamily(const char* family);
 
 // Glyphs from a TrueType or OpenType face through FreeType. The face is sized
 // so that its Windows ascent and descent (OS/2 usWinAscent + usWinDescent, or

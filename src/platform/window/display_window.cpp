@@ -53,6 +53,19 @@ bool JoysticksArePolled() {
     return SDL_WasInit(SDL_INIT_JOYSTICK) != 0 && SDL_NumJoysticks() > 0;
 }
 
+// The window an event belongs to; 0 for events of no window.
+uint32_t EventWindowId(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_WINDOWEVENT: return e.window.windowID;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: return e.key.windowID;
+        case SDL_MOUSEMOTION: return e.motion.windowID;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: return e.button.windowID;
+        default: return 0;
+    }
+}
+
 void SetError(std::string* error, const std::string& text) {
     if (error) *error = text;
 }
@@ -295,12 +308,23 @@ void DisplayWindow::ApplyCursor() {
     cursorShown_ = shown;
 }
 
+bool DisplayWindow::IsOtherWindowsEvent(const SDL_Event& event) const {
+    if (!window_) return false;
+    const uint32_t id = EventWindowId(event);
+    // A released key still counts wherever it was let go.
+    if (event.type == SDL_KEYUP) return false;
+    return id != 0 && id != SDL_GetWindowID(window_);
+}
+
 int DisplayWindow::PumpEvents() {
     ApplyShowRequest();
     ApplyCursor();
     int posted = 0;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        // What a dialog window left behind is not the game window's (its
+        // focus or close would read as the game's).
+        if (IsOtherWindowsEvent(event)) continue;
         HandleInputEvent(event);
         if (event.type == SDL_WINDOWEVENT) {
             switch (event.window.event) {

@@ -11,6 +11,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+union SDL_Event;
 
 namespace platform {
 
@@ -122,6 +123,7 @@ private:
     bool UploadFrame();
     void Draw();
     void ApplyShowRequest();
+    bool IsOtherWindowsEvent(const SDL_Event& event) const;
     void ApplyCursor();
     void SimulateFocus();
     void NoteRefreshRate();
