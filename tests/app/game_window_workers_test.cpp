@@ -56,18 +56,6 @@ void RenderMusic(int frames) {
     platform::RenderAudio(out.data(), frames);
 }
 
-
-// A worker's wait for WM_QUIT in its own queue: true when it came within 5 s.
-bool QuitWithinFiveSeconds() {
-    platform::Message msg;
-    for (int i = 0; i < 5000; ++i) {
-        while (platform::PeekMessage(msg, true))
-            if (msg.message == platform::WM_QUIT) return true;
-        std::this_thread::sleep_for(1ms);
-    }
-    return false;
-}
-
 // A stage back from a battle, whose window procedure is the game window's.
 class EventMusicTest : public StageEventFixture {
 protected:

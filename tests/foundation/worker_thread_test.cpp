@@ -237,17 +237,6 @@ TEST_F(WorkerThreadTest, ExceptionInTheProcedureIsReportedAndCloses) {
     ClearFailedEnd();
 }
 
-// A worker loop bounded in time: true when WM_QUIT came within 5 s.
-bool QuitWithinFiveSeconds() {
-    platform::Message msg;
-    for (int i = 0; i < 5000; ++i) {
-        while (platform::PeekMessage(msg, true))
-            if (msg.message == platform::WM_QUIT) return true;
-        std::this_thread::sleep_for(1ms);
-    }
-    return false;
-}
-
 TEST_F(WorkerThreadTest, AQuitForGoodReachesEveryThreadStartedAfterIt) {
     WorkerThread worker;
     worker.ExitForGood();  // no thread yet
