@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -29,6 +31,9 @@
 namespace {
 
 constexpr int kWindowMs = 30000;  // the longest wait for a window (a loaded machine)
+// How long a picture must stay the same to count as settled: longer than the
+// title's fade takes between two of its frames, however the machine is loaded.
+constexpr int kSettleMs = 300;
 
 std::string Bytes(std::initializer_list<int32_t> ints) {
     std::string bytes;
@@ -91,13 +96,23 @@ protected:
 
     // Waits until the window shows the same picture twice in a row, one
     // that is not a single colour (the title has faded in), and returns it.
-    std::optional<x_test::Image> SettledPicture() {
+    // With `stableMs`, the picture must also have stayed the same that long:
+    // two captures between the same two frames of a fade are alike too.
+    std::optional<x_test::Image> SettledPicture(
+        int stableMs = 0, const std::function<bool(const x_test::Image&)>& wanted = {}) {
         std::optional<x_test::Image> last, now;
+        auto since = std::chrono::steady_clock::now();
         x_test::WaitUntil(
             [&] {
                 last = std::move(now);
                 now = x.Capture(window);
-                if (!now || !last || now->pixels != last->pixels) return false;
+                if (!now || !last || now->pixels != last->pixels) {
+                    since = std::chrono::steady_clock::now();
+                    return false;
+                }
+                if (std::chrono::steady_clock::now() - since < std::chrono::milliseconds(stableMs))
+                    return false;
+                if (wanted && !wanted(*now)) return false;
                 for (uint32_t p : now->pixels)
                     if (p != now->pixels[0]) return true;
                 return false;
@@ -138,7 +153,7 @@ TEST_F(GameWindowOnDisplayTest, TheWindowShowsTheCapturedTitleAndEscapeEndsTheGa
     const std::string title = platform::SjisToUtf8(SjisLiteral("クイルフェン戦記 ～三つの戦場～"));
     EXPECT_TRUE(x_test::WaitUntil([&] { return x.Title(window) == title; }, kWindowMs))
         << x.Title(window);
-    const std::optional<x_test::Image> shown = SettledPicture();
+    const std::optional<x_test::Image> shown = SettledPicture(kSettleMs);
     ASSERT_TRUE(shown);
     EXPECT_TRUE(x_test::WritePng(*shown, ShotPath("title_640x480")));
 
@@ -179,14 +194,11 @@ TEST_F(GameWindowOnDisplayTest, AResizedWindowKeepsTheAspectAndTheCloseRequestSa
 
     x.Resize(window, 1000, 500);
     // 640 x 480 in 1000 x 500: 667 x 500 in the middle, bars of 166 and 167.
-    std::optional<x_test::Image> resized;
-    EXPECT_TRUE(x_test::WaitUntil(
-        [&] {
-            resized = x.Capture(window);
-            return resized && resized->width == 1000 && resized->height == 500 &&
-                   resized->At(170, 250) != 0xFF000000u && resized->At(829, 250) != 0xFF000000u;
-        },
-        kWindowMs));
+    const std::optional<x_test::Image> resized =
+        SettledPicture(kSettleMs, [](const x_test::Image& image) {
+            return image.width == 1000 && image.height == 500 &&
+                   image.At(170, 250) != 0xFF000000u && image.At(829, 250) != 0xFF000000u;
+        });
     ASSERT_TRUE(resized);
     EXPECT_TRUE(x_test::WritePng(*resized, ShotPath("title_resized_1000x500")));
     for (int y = 0; y < 500; y += 7) {
