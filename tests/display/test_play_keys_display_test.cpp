@@ -1,0 +1,230 @@
+// The test-play keys pressed on the real window, checked in what the game
+// saves: the camp's save menu is driven with keys on the X display, before and
+// after the keys, and the two save files are read back and compared.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/player_process.h"
+#include "app/player_run.h"
+#include "data/database_tables.h"
+#include "data/friend_record.h"
+#include "data/progress_record.h"
+#include "data/save_slots.h"
+#include "data/skill_slot.h"
+#include "display/x_session.h"
+#include "foundation/data_file.h"
+#include "sample_game.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+constexpr int kWaitMs = 30000;  // the longest wait for the game to react (a loaded machine)
+
+constexpr int kTitle = 0, kCamp = 1;
+constexpr int kTitleMenu = 1, kCampMenu = 1, kCampSaveList = 10;
+constexpr int kCampSaveRow = 8;  // "セーブ" in the sample's camp menu
+
+// Where a menu's cursor arrow (yellow) is drawn: its column and the top of
+// the arrow on the first row; rows are 16 pixels apart.
+struct Menu {
+    int x, top, rows;
+};
+constexpr Menu kCampMenuArrow{66, 194, 12};
+constexpr Menu kSaveListArrow{154, 50, 20};
+constexpr Menu kSaveConfirmArrow{274, 402, 2};  // "セーブする", "もどる"
+
+bool Yellow(uint32_t p) {
+    return (p >> 16 & 0xFF) > 200 && (p >> 8 & 0xFF) > 200 && (p & 0xFF) < 120;
+}
+
+// The row of the menu's arrow in the picture, -1 when the menu shows none.
+int ArrowRow(const x_test::Image& image, const Menu& menu) {
+    for (int y = menu.top - 4; y < menu.top + 16 * menu.rows && y < image.height; ++y)
+        for (int x = menu.x - 2; x < menu.x + 4; ++x)
+            if (Yellow(image.At(x, y))) return (y - menu.top + 8) / 16;
+    return -1;
+}
+
+struct Save {
+    ProgressRecord progress;
+    CheckedVector<FriendRecord> party;
+};
+
+std::optional<Save> ReadSave(const TempFolder& game, int slot) {
+    const auto path = game.path() / "user_data" / ("SaveData0" + std::to_string(slot) + ".dat");
+    if (!std::filesystem::exists(path)) return std::nullopt;
+    auto file = OpenDataReadBytes(game.Read("user_data/SaveData0" + std::to_string(slot) + ".dat"));
+    Save save;
+    if (!file || !ReadSaveFile(*file, save.progress, save.party)) return std::nullopt;
+    return save;
+}
+
+class TestPlayKeysOnDisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(x.Ok()) << x.Error();
+        ASSERT_TRUE(sample_game::WriteSampleGame(game.path()));
+        game.Write("System.ini", "Direct3D=0\r\nWindowMode=1\r\nBgm=0\r\nExit\r\n");
+        auto items = OpenDataReadBytes(game.Read("data/database/Item.dat"));
+        ASSERT_TRUE(items && ReadItemTable(*items));
+        auto skills = OpenDataReadBytes(game.Read("data/database/Skill.dat"));
+        ASSERT_TRUE(skills && ReadSkillTable(*skills));
+    }
+
+    void Start() {
+        player = std::make_unique<PlayerProcess>(
+            game.path(), PlayerOptions{{{"QUILLFEN_VIRTUAL_CLOCK", "1"},
+                                        {"QUILLFEN_TEST_PLAY", "1"},
+                                        {"QUILLFEN_TRACE", (game.path() / "run.trace").string()}},
+                                       {},
+                                       std::nullopt,
+                                       60,
+                                       true});
+        auto found = x.WaitForWindow(player->Pid(), kWaitMs);
+        ASSERT_TRUE(found) << "no window\n" << player->StandardError();
+        window = *found;
+    }
+
+    bool InState(int scene, int state) {
+        const auto states = TracedStates(game.Read("run.trace"));
+        return !states.empty() && states.back() == std::make_pair(scene, state);
+    }
+
+    // The picture once it shows the same twice in a row.
+    std::optional<x_test::Image> Settled() {
+        std::optional<x_test::Image> last, now;
+        x_test::WaitUntil(
+            [&] {
+                last = std::move(now);
+                now = x.Capture(window);
+                return now && last && now->pixels == last->pixels;
+            },
+            kWaitMs);
+        return now;
+    }
+
+    int Row(const Menu& menu) {
+        const auto image = Settled();
+        return image ? ArrowRow(*image, menu) : -1;
+    }
+
+    // Holds the key until the game shows that it took it, then lets it go.
+    // The game reads keys once a frame: a press and release sent at once
+    // could fall between two frames.
+    bool PressUntil(const char* key, const std::function<bool()>& done) {
+        x.Hold(window, key, true);
+        const bool ok = x_test::WaitUntil(done, kWaitMs);
+        x.Hold(window, key, false);
+        return ok;
+    }
+
+    // Moves the menu's arrow to `row` one step at a time, each step seen on
+    // the screen; a key held past the repeat delay steps again, and the next
+    // round corrects that. Each step also shows that the game read the keys
+    // let go before it, so the next decide key is a new press.
+    bool MoveTo(const Menu& menu, int row) {
+        for (int round = 0; round < 3 * menu.rows; ++round) {
+            const int now = Row(menu);
+            if (now < 0) return false;
+            if (now == row) return true;
+            PressUntil(now < row ? "Down" : "Up", [&] {
+                const auto image = x.Capture(window);
+                return image && ArrowRow(*image, menu) != now;
+            });
+        }
+        return false;
+    }
+
+    // In the camp's save list: the slot's row, "セーブする", back in the list.
+    bool SaveTo(int slot) {
+        if (!MoveTo(kSaveListArrow, slot - 1)) return false;
+        if (!PressUntil("z", [&] { return Row(kSaveConfirmArrow) >= 0; })) return false;
+        if (!MoveTo(kSaveConfirmArrow, 0)) return false;
+        return PressUntil("z", [&] { return Row(kSaveConfirmArrow) < 0 && ReadSave(game, slot); });
+    }
+
+    // Whether the bottom line ("おかね … スカウト …") differs from the picture's.
+    bool MoneyLineChanged(const x_test::Image& before) {
+        const auto now = x.Capture(window);
+        if (!now) return false;
+        for (int y = 456; y < 480; ++y)
+            for (int x = 0; x < 400; ++x)
+                if (now->At(x, y) != before.At(x, y)) return true;
+        return false;
+    }
+
+    void PressAll(std::initializer_list<const char*> keys) {
+        for (const char* key : keys) x.Key(window, key);
+    }
+
+    void End() {
+        x.Key(window, "Escape");
+        EXPECT_EQ(player->Wait(), 0) << player->StandardError();
+    }
+
+    x_test::XSession x;
+    TempFolder game;
+    std::unique_ptr<PlayerProcess> player;
+    x_test::WindowId window = 0;
+};
+
+int Members(const Save& save) {
+    return int(std::count_if(save.party.begin(), save.party.end(),
+                             [](const FriendRecord& f) { return f.m_nClass != 0; }));
+}
+
+// In the camp F1 levels up party slot 0, F2 every member (slot 0 a second
+// time), F8 gives one more of every item and every skill to every member,
+// and F3 100 more money.
+TEST_F(TestPlayKeysOnDisplayTest, ExperienceItemsAndSkillsInTheCampSave) {
+    Start();
+    ASSERT_TRUE(x_test::WaitUntil([&] { return InState(kTitle, kTitleMenu); }, kWaitMs));
+    ASSERT_TRUE(PressUntil("z", [&] { return InState(kCamp, kCampMenu); }))
+        << TraceText(TracedStates(game.Read("run.trace")));
+    ASSERT_TRUE(MoveTo(kCampMenuArrow, kCampSaveRow));
+    ASSERT_TRUE(PressUntil("z", [&] { return InState(kCamp, kCampSaveList); }));
+    ASSERT_TRUE(SaveTo(2));  // as the new game starts
+    // The window handles one key message a turn while the game reads the
+    // keyboard at once: F3 last, seen in the money line, tells that the keys
+    // before it were handled before the save's keys go down.
+    const std::optional<x_test::Image> list = Settled();
+    ASSERT_TRUE(list);
+    PressAll({"F1", "F2", "F8", "F3"});
+    ASSERT_TRUE(x_test::WaitUntil([&] { return MoneyLineChanged(*list); }, kWaitMs));
+    ASSERT_TRUE(SaveTo(1));
+    End();
+
+    const std::optional<Save> before = ReadSave(game, 2), after = ReadSave(game, 1);
+    ASSERT_TRUE(before && after);
+    // The new game: the opening event's party, money and scout points.
+    EXPECT_EQ(Members(*before), 3);
+    EXPECT_EQ(before->progress.m_nMoney, 500);
+    EXPECT_EQ(before->progress.m_nScoutPoints, 1);
+
+    EXPECT_EQ(after->progress.m_nMoney, before->progress.m_nMoney + 100);
+    EXPECT_EQ(after->progress.m_nScoutPoints, before->progress.m_nScoutPoints);
+    for (int id = 1; id < int(ItemTable.size()); ++id)
+        EXPECT_EQ(after->progress.CountItem(id), before->progress.CountItem(id) + 1) << "item " << id;
+    ASSERT_EQ(after->party.size(), before->party.size());
+    for (size_t i = 0; i < after->party.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "party slot " << i);
+        const FriendRecord &was = before->party[i], &is = after->party[i];
+        ASSERT_EQ(is.m_nClass, was.m_nClass);
+        if (was.m_nClass == 0) continue;
+        EXPECT_EQ(was.m_nExp, 0);
+        EXPECT_EQ(is.m_nLevel, std::min(was.m_nLevel + (i == 0 ? 2 : 1), was.m_nMaxLevel));
+        EXPECT_EQ(is.m_nExp, 0);
+        ASSERT_EQ(is.m_Skills.size(), SkillTable.size());
+        for (int id = 1; id < int(SkillTable.size()); ++id)
+            EXPECT_TRUE(std::any_of(is.m_Skills.begin(), is.m_Skills.end(),
+                                    [&](const SkillSlot& s) { return s.m_nSkill == id; }))
+                << "skill " << id;
+    }
+}
+
+}  // namespace
