@@ -78,8 +78,9 @@ protected:
 
     void Start() {
         player = std::make_unique<PlayerProcess>(
-            game.path(), PlayerOptions{{{"QUILLFEN_VIRTUAL_CLOCK", "1"},
-                                        {"QUILLFEN_TEST_PLAY", "1"},
+            // At the real frame rate: a held arrow key steps again only after
+            // 18 frames, time enough to see its first step and let it go.
+            game.path(), PlayerOptions{{{"QUILLFEN_TEST_PLAY", "1"},
                                         {"QUILLFEN_TRACE", (game.path() / "run.trace").string()}},
                                        {},
                                        std::nullopt,
@@ -128,9 +129,10 @@ protected:
     // round corrects that. Each step also shows that the game read the keys
     // let go before it, so the next decide key is a new press.
     bool MoveTo(const Menu& menu, int row) {
+        // A menu that fades in shows its arrow in full colour at the end.
+        int now = -1;
         for (int round = 0; round < 3 * menu.rows; ++round) {
-            const int now = Row(menu);
-            if (now < 0) return false;
+            if (!x_test::WaitUntil([&] { return (now = Row(menu)) >= 0; }, kWaitMs)) return false;
             if (now == row) return true;
             PressUntil(now < row ? "Down" : "Up", [&] {
                 const auto image = x.Capture(window);
@@ -142,10 +144,17 @@ protected:
 
     // In the camp's save list: the slot's row, "セーブする", back in the list.
     bool SaveTo(int slot) {
-        if (!MoveTo(kSaveListArrow, slot - 1)) return false;
-        if (!PressUntil("z", [&] { return Row(kSaveConfirmArrow) >= 0; })) return false;
-        if (!MoveTo(kSaveConfirmArrow, 0)) return false;
-        return PressUntil("z", [&] { return Row(kSaveConfirmArrow) < 0 && ReadSave(game, slot); });
+        const auto failed = [&](const char* step) {
+            ADD_FAILURE() << "saving to slot " << slot << ": " << step;
+            return false;
+        };
+        if (!MoveTo(kSaveListArrow, slot - 1)) return failed("the slot");
+        if (!PressUntil("z", [&] { return Row(kSaveConfirmArrow) >= 0; }))
+            return failed("the question");
+        if (!MoveTo(kSaveConfirmArrow, 0)) return failed("\"セーブする\"");
+        if (!PressUntil("z", [&] { return Row(kSaveConfirmArrow) < 0 && ReadSave(game, slot); }))
+            return failed("the save");
+        return true;
     }
 
     // Whether the bottom line ("おかね … スカウト …") differs from the picture's.
