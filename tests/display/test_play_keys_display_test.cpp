@@ -26,16 +26,17 @@ namespace {
 constexpr int kWaitMs = 30000;  // the longest wait for the game to react (a loaded machine)
 
 constexpr int kTitle = 0, kCamp = 1;
-constexpr int kTitleMenu = 1, kCampMenu = 1, kCampSaveList = 10;
+constexpr int kTitleMenu = 1, kTitleLoadList = 2, kCampMenu = 1, kCampSaveList = 10;
 constexpr int kCampSaveRow = 8;  // "セーブ" in the sample's camp menu
 
-// Where a menu's cursor arrow (yellow) is drawn: its column and the top of
-// the arrow on the first row; rows are 16 pixels apart.
+// Where a menu's cursor arrow (yellow) is drawn: its column, the top of the
+// arrow on the first row, the rows and their distance.
 struct Menu {
-    int x, top, rows;
+    int x, top, rows, step = 16;
 };
+constexpr Menu kTitleMenuArrow{214, 366, 3, 32};  // new game, continue, quit
 constexpr Menu kCampMenuArrow{66, 194, 12};
-constexpr Menu kSaveListArrow{154, 50, 20};
+constexpr Menu kSaveListArrow{154, 50, 20};       // the camp's and the title's
 constexpr Menu kSaveConfirmArrow{274, 402, 2};  // "セーブする", "もどる"
 
 bool Yellow(uint32_t p) {
@@ -44,9 +45,9 @@ bool Yellow(uint32_t p) {
 
 // The row of the menu's arrow in the picture, -1 when the menu shows none.
 int ArrowRow(const x_test::Image& image, const Menu& menu) {
-    for (int y = menu.top - 4; y < menu.top + 16 * menu.rows && y < image.height; ++y)
+    for (int y = menu.top - 4; y < menu.top + menu.step * menu.rows && y < image.height; ++y)
         for (int x = menu.x - 2; x < menu.x + 4; ++x)
-            if (Yellow(image.At(x, y))) return (y - menu.top + 8) / 16;
+            if (Yellow(image.At(x, y))) return (y - menu.top + menu.step / 2) / menu.step;
     return -1;
 }
 
@@ -142,13 +143,14 @@ protected:
         return false;
     }
 
-    // In the camp's save list: the slot's row, "セーブする", back in the list.
-    bool SaveTo(int slot) {
+    // In the camp's save list, which shows from slot `firstShown` on: the
+    // slot's row, "セーブする", back in the list.
+    bool SaveTo(int slot, int firstShown = 1) {
         const auto failed = [&](const char* step) {
             ADD_FAILURE() << "saving to slot " << slot << ": " << step;
             return false;
         };
-        if (!MoveTo(kSaveListArrow, slot - 1)) return failed("the slot");
+        if (!MoveTo(kSaveListArrow, slot - firstShown)) return failed("the slot");
         if (!PressUntil("z", [&] { return Row(kSaveConfirmArrow) >= 0; }))
             return failed("the question");
         if (!MoveTo(kSaveConfirmArrow, 0)) return failed("\"セーブする\"");
@@ -181,6 +183,13 @@ protected:
     std::unique_ptr<PlayerProcess> player;
     x_test::WindowId window = 0;
 };
+
+// A unit's record as the save file holds it.
+std::string Bytes(FriendRecord unit) {
+    auto file = OpenDataWriteMemory();
+    unit.Save(*file);
+    return file->Bytes();
+}
 
 int Members(const Save& save) {
     return int(std::count_if(save.party.begin(), save.party.end(),
@@ -233,6 +242,70 @@ TEST_F(TestPlayKeysOnDisplayTest, ExperienceItemsAndSkillsInTheCampSave) {
             EXPECT_TRUE(std::any_of(is.m_Skills.begin(), is.m_Skills.end(),
                                     [&](const SkillSlot& s) { return s.m_nSkill == id; }))
                 << "skill " << id;
+    }
+}
+
+// F6 in the camp restores every member's HP and SP; F1 with party slot 0
+// empty changes nothing. The party comes from a save that the title's
+// "continue" loads: its members hurt, its first slot emptied.
+TEST_F(TestPlayKeysOnDisplayTest, RestoreAndAnEmptyFirstSlotInTheCampSave) {
+    // clang-format off
+    game.Write("keys.txt", KeyScript({
+        {30, "Z"},  // title: new game
+        // camp: down to "セーブ", slot 1, "セーブする"
+        {60, "Down"}, {64, "Down"}, {68, "Down"}, {72, "Down"},
+        {76, "Down"}, {80, "Down"}, {84, "Down"}, {88, "Down"},
+        {100, "Z"}, {106, "Z"}, {112, "Up"}, {118, "Z"}}));
+    // clang-format on
+    ASSERT_EQ(RunPlayer(game.path(), {{"QUILLFEN_VIRTUAL_CLOCK", "1"},
+                                      {"QUILLFEN_EXIT_AFTER_FRAMES", "130"},
+                                      {"QUILLFEN_KEY_SCRIPT", (game.path() / "keys.txt").string()}}),
+              0);
+    std::optional<Save> hurt = ReadSave(game, 1);
+    ASSERT_TRUE(hurt);
+    ASSERT_FALSE(hurt->party.empty());
+    hurt->party[5] = hurt->party[0];
+    hurt->party[0] = FriendRecord();
+    hurt->party[0].m_nClass = 0;
+    for (FriendRecord& unit : hurt->party) {
+        if (unit.m_nClass == 0) continue;
+        for (int k : {kStatHp, kStatSp}) {
+            ASSERT_GT(unit.m_Stats[k].m_nBase, 1);
+            unit.m_Stats[k].m_nValue = unit.m_Stats[k].m_nBase / 2;
+        }
+    }
+    auto file = OpenDataWriteMemory();
+    hurt->progress.Save(*file);
+    file->WriteInt32(int32_t(hurt->party.size()));
+    for (FriendRecord& unit : hurt->party) unit.Save(*file);
+    game.Write("user_data/SaveData02.dat", file->Bytes());
+
+    Start();
+    ASSERT_TRUE(x_test::WaitUntil([&] { return InState(kTitle, kTitleMenu); }, kWaitMs));
+    ASSERT_TRUE(MoveTo(kTitleMenuArrow, 1));
+    ASSERT_TRUE(PressUntil("z", [&] { return InState(kTitle, kTitleLoadList); }));
+    ASSERT_TRUE(MoveTo(kSaveListArrow, 1));
+    ASSERT_TRUE(PressUntil("z", [&] { return InState(kCamp, kCampMenu); }))
+        << TraceText(TracedStates(game.Read("run.trace")));
+    const std::optional<x_test::Image> menu = Settled();
+    ASSERT_TRUE(menu);
+    PressAll({"F1", "F6", "F3"});  // F3 last, as above
+    ASSERT_TRUE(x_test::WaitUntil([&] { return MoneyLineChanged(*menu); }, kWaitMs));
+    ASSERT_TRUE(MoveTo(kCampMenuArrow, kCampSaveRow));
+    ASSERT_TRUE(PressUntil("z", [&] { return InState(kCamp, kCampSaveList); }));
+    ASSERT_TRUE(SaveTo(3, 2));  // the list opens at the slot last loaded
+    End();
+
+    const std::optional<Save> after = ReadSave(game, 3);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->progress.m_nMoney, hurt->progress.m_nMoney + 100);
+    ASSERT_EQ(after->party.size(), hurt->party.size());
+    EXPECT_EQ(Members(*after), 3);
+    for (size_t i = 0; i < after->party.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "party slot " << i);
+        FriendRecord restored = hurt->party[i];
+        for (int k : {kStatHp, kStatSp}) restored.m_Stats[k].m_nValue = restored.m_Stats[k].m_nBase;
+        EXPECT_EQ(Bytes(after->party[i]), Bytes(restored));
     }
 }
 
