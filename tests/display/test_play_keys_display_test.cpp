@@ -245,10 +245,11 @@ TEST_F(TestPlayKeysOnDisplayTest, ExperienceItemsAndSkillsInTheCampSave) {
     }
 }
 
-// F6 in the camp restores every member's HP and SP; F1 with party slot 0
-// empty changes nothing. The party comes from a save that the title's
-// "continue" loads: its members hurt, its first slot emptied.
-TEST_F(TestPlayKeysOnDisplayTest, RestoreAndAnEmptyFirstSlotInTheCampSave) {
+// F1 with party slot 0 empty changes nothing, and F6 keeps the party as it
+// is: in the camp every member has full HP and SP (loading a save recomputes
+// them). The party comes from a save, its first slot emptied, that the
+// title's "continue" loads; the camp's save then holds it unchanged.
+TEST_F(TestPlayKeysOnDisplayTest, AnEmptyFirstSlotAndTheRestoreInTheCampSave) {
     // clang-format off
     game.Write("keys.txt", KeyScript({
         {30, "Z"},  // title: new game
@@ -261,23 +262,17 @@ TEST_F(TestPlayKeysOnDisplayTest, RestoreAndAnEmptyFirstSlotInTheCampSave) {
                                       {"QUILLFEN_EXIT_AFTER_FRAMES", "130"},
                                       {"QUILLFEN_KEY_SCRIPT", (game.path() / "keys.txt").string()}}),
               0);
-    std::optional<Save> hurt = ReadSave(game, 1);
-    ASSERT_TRUE(hurt);
-    ASSERT_FALSE(hurt->party.empty());
-    hurt->party[5] = hurt->party[0];
-    hurt->party[0] = FriendRecord();
-    hurt->party[0].m_nClass = 0;
-    for (FriendRecord& unit : hurt->party) {
-        if (unit.m_nClass == 0) continue;
-        for (int k : {kStatHp, kStatSp}) {
-            ASSERT_GT(unit.m_Stats[k].m_nBase, 1);
-            unit.m_Stats[k].m_nValue = unit.m_Stats[k].m_nBase / 2;
-        }
-    }
+    std::optional<Save> saved = ReadSave(game, 1);
+    ASSERT_TRUE(saved);
+    ASSERT_GT(saved->party.size(), 5u);
+    ASSERT_EQ(saved->party[5].m_nClass, 0);
+    saved->party[5] = saved->party[0];
+    saved->party[0] = FriendRecord();
+    saved->party[0].m_nClass = 0;
     auto file = OpenDataWriteMemory();
-    hurt->progress.Save(*file);
-    file->WriteInt32(int32_t(hurt->party.size()));
-    for (FriendRecord& unit : hurt->party) unit.Save(*file);
+    saved->progress.Save(*file);
+    file->WriteInt32(int32_t(saved->party.size()));
+    for (FriendRecord& unit : saved->party) unit.Save(*file);
     game.Write("user_data/SaveData02.dat", file->Bytes());
 
     Start();
@@ -298,14 +293,16 @@ TEST_F(TestPlayKeysOnDisplayTest, RestoreAndAnEmptyFirstSlotInTheCampSave) {
 
     const std::optional<Save> after = ReadSave(game, 3);
     ASSERT_TRUE(after);
-    EXPECT_EQ(after->progress.m_nMoney, hurt->progress.m_nMoney + 100);
-    ASSERT_EQ(after->party.size(), hurt->party.size());
+    EXPECT_EQ(after->progress.m_nMoney, saved->progress.m_nMoney + 100);
+    ASSERT_EQ(after->party.size(), saved->party.size());
     EXPECT_EQ(Members(*after), 3);
     for (size_t i = 0; i < after->party.size(); ++i) {
-        SCOPED_TRACE(testing::Message() << "party slot " << i);
-        FriendRecord restored = hurt->party[i];
-        for (int k : {kStatHp, kStatSp}) restored.m_Stats[k].m_nValue = restored.m_Stats[k].m_nBase;
-        EXPECT_EQ(Bytes(after->party[i]), Bytes(restored));
+        const FriendRecord &is = after->party[i], &was = saved->party[i];
+        EXPECT_TRUE(Bytes(is) == Bytes(was))
+            << "party slot " << i << ": class " << is.m_nClass << " level " << is.m_nLevel
+            << " EXP " << is.m_nExp << " HP " << is.m_Stats[kStatHp].m_nValue << ", saved class "
+            << was.m_nClass << " level " << was.m_nLevel << " EXP " << was.m_nExp << " HP "
+            << was.m_Stats[kStatHp].m_nValue;
     }
 }
 
