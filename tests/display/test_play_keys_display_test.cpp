@@ -36,7 +36,7 @@ struct Menu {
 };
 constexpr Menu kTitleMenuArrow{214, 366, 3, 32};  // new game, continue, quit
 constexpr Menu kCampMenuArrow{66, 194, 12};
-constexpr Menu kSaveListArrow{154, 50, 20};       // the camp's and the title's
+constexpr Menu kSaveListArrow{154, 50, 20};     // the camp's and the title's
 constexpr Menu kSaveConfirmArrow{274, 402, 2};  // "セーブする", "もどる"
 
 bool Yellow(uint32_t p) {
@@ -57,9 +57,9 @@ struct Save {
 };
 
 std::optional<Save> ReadSave(const TempFolder& game, int slot) {
-    const auto path = game.path() / "user_data" / ("SaveData0" + std::to_string(slot) + ".dat");
-    if (!std::filesystem::exists(path)) return std::nullopt;
-    auto file = OpenDataReadBytes(game.Read("user_data/SaveData0" + std::to_string(slot) + ".dat"));
+    const std::string name = "user_data/SaveData0" + std::to_string(slot) + ".dat";
+    if (!std::filesystem::exists(game.path() / name)) return std::nullopt;
+    auto file = OpenDataReadBytes(game.Read(name));
     Save save;
     if (!file || !ReadSaveFile(*file, save.progress, save.party)) return std::nullopt;
     return save;
@@ -227,7 +227,8 @@ TEST_F(TestPlayKeysOnDisplayTest, ExperienceItemsAndSkillsInTheCampSave) {
     EXPECT_EQ(after->progress.m_nMoney, before->progress.m_nMoney + 100);
     EXPECT_EQ(after->progress.m_nScoutPoints, before->progress.m_nScoutPoints);
     for (int id = 1; id < int(ItemTable.size()); ++id)
-        EXPECT_EQ(after->progress.CountItem(id), before->progress.CountItem(id) + 1) << "item " << id;
+        EXPECT_EQ(after->progress.CountItem(id), before->progress.CountItem(id) + 1)
+            << "item " << id;
     ASSERT_EQ(after->party.size(), before->party.size());
     for (size_t i = 0; i < after->party.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "party slot " << i);
@@ -258,10 +259,11 @@ TEST_F(TestPlayKeysOnDisplayTest, AnEmptyFirstSlotAndTheRestoreInTheCampSave) {
         {76, "Down"}, {80, "Down"}, {84, "Down"}, {88, "Down"},
         {100, "Z"}, {106, "Z"}, {112, "Up"}, {118, "Z"}}));
     // clang-format on
-    ASSERT_EQ(RunPlayer(game.path(), {{"QUILLFEN_VIRTUAL_CLOCK", "1"},
-                                      {"QUILLFEN_EXIT_AFTER_FRAMES", "130"},
-                                      {"QUILLFEN_KEY_SCRIPT", (game.path() / "keys.txt").string()}}),
-              0);
+    ASSERT_EQ(
+        RunPlayer(game.path(), {{"QUILLFEN_VIRTUAL_CLOCK", "1"},
+                                {"QUILLFEN_EXIT_AFTER_FRAMES", "130"},
+                                {"QUILLFEN_KEY_SCRIPT", (game.path() / "keys.txt").string()}}),
+        0);
     std::optional<Save> saved = ReadSave(game, 1);
     ASSERT_TRUE(saved);
     ASSERT_GT(saved->party.size(), 5u);
