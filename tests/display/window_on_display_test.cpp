@@ -37,14 +37,24 @@ TEST(WindowOnDisplayTest, ShowsASubmittedFrame) {
     }
     frame.Fill(platform::Rect{300, 220, 340, 260}, 0xFFFF);
     ASSERT_TRUE(platform::SubmitFrame(frame));
-    for (int i = 0; i < 50; ++i) {  // let the window map and settle
+    // Serves the window until it is mapped and shows the frame: black bars at
+    // the sides and the white square in the middle.
+    platform::PixelSurface drawn;
+    platform::Rect r;
+    const auto shown = [&] {
+        if (!window->CaptureWindow(drawn)) return false;
+        r = window->FrameRectInWindow();
+        return r.left > 0 && drawn.PixelAt(r.left / 2, r.top + 10) == 0xFF000000u &&
+               drawn.PixelAt(r.left + r.Width() / 2, r.top + r.Height() / 2) == 0xFFFFFFFFu;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    do {
         window->WaitForEvents(10);
         window->PumpEvents();
         window->PresentSubmittedFrame();
-    }
-    platform::PixelSurface drawn;
+    } while (!shown() && std::chrono::steady_clock::now() < deadline);
     ASSERT_TRUE(window->CaptureWindow(drawn));
-    platform::Rect r = window->FrameRectInWindow();
+    r = window->FrameRectInWindow();
     EXPECT_EQ(r.Width() * 480, r.Height() * 640);
     EXPECT_EQ(drawn.PixelAt(r.left / 2, r.top + 10), 0xFF000000u);            // bar
     EXPECT_EQ(drawn.PixelAt(r.left + r.Width() / 2, r.top + r.Height() / 2),  // centre square

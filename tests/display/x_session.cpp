@@ -200,6 +200,13 @@ void XSession::Key(WindowId window, const char* name) {
     Sync();
 }
 
+void XSession::Hold(WindowId window, const char* name, bool down) {
+    Display* d = Dpy(display_);
+    XSetInputFocus(d, window, RevertToPointerRoot, CurrentTime);
+    XTestFakeKeyEvent(d, XKeysymToKeycode(d, XStringToKeysym(name)), down ? True : False, 0);
+    Sync();
+}
+
 void XSession::RequestClose(WindowId window) {
     Display* d = Dpy(display_);
     XEvent e{};

@@ -64,6 +64,9 @@ public:
     // Gives the window the keyboard focus and presses and releases the key
     // of the keysym `name` ("Escape", "F3", "Return", "z").
     void Key(WindowId window, const char* name);
+    // Presses (down) or releases the key alone, for a key held while the
+    // caller waits for the program to react.
+    void Hold(WindowId window, const char* name, bool down);
     // What a window manager sends for its close box: WM_DELETE_WINDOW.
     void RequestClose(WindowId window);
     // Resizes the window as a window manager does on a drag of its border.
