@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/frame_globals.h"
+#include "app/headless_game_window.h"
 #include "app/test_play.h"
 #include "data/ini_config.h"
 #include "data/progress_record.h"
@@ -23,15 +24,7 @@ class StubScene : public SceneBase {};
 class GameWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetFrameGlobals();
-        platform::ResetWindowMailbox();
-        platform::OpenWindowMailbox(&MainWndProc);
-        platform::WindowOptions options;
-        options.headless = true;
-        window = platform::DisplayWindow::Create(options);
-        ASSERT_TRUE(window);
-        g_pDisplayWindow = window.get();
-        MainWindow.m_hWnd = hMainWnd = reinterpret_cast<intptr_t>(window.get());
+        ASSERT_TRUE(game.Open());
         DrainPosts();
         SceneMgr.DeleteAll();
         SceneMgr.m_nScene = kCampScene;
@@ -39,14 +32,9 @@ protected:
         PartyRoster.assign(PartyRoster.size(), FriendRecord());
     }
     void TearDown() override {
-        thEvent.ForgetExitForGood();  // a close gave it its quit for good
         SceneMgr.DeleteAll();
         SceneMgr.m_nScene = 0;
-        g_pDisplayWindow = nullptr;
-        window.reset();
-        MainWindow.m_hWnd = 0;
-        platform::ResetWindowMailbox();
-        ResetFrameGlobals();
+        game.Close();
         IniConfig[kIniWindowMode] = 0;
     }
     // The posted messages, oldest first.
@@ -61,7 +49,7 @@ protected:
     }
 
     TempFolder folder;
-    std::unique_ptr<platform::DisplayWindow> window;
+    HeadlessGameWindow game;
 };
 
 TEST_F(GameWindowTest, ActivationIsFollowed) {
@@ -137,10 +125,10 @@ TEST_F(GameWindowTest, CloseSavesTheWindowPlaceOnlyAfterStartUpAndInWindowMode) 
         platform::InvalidateGamePathCache();
         IniConfig[kIniWindowMode] = c.windowMode;
         bInitDone = c.initDone;
-        window->SetOuterPosition(120, 80);
-        window->Show(c.minimised ? platform::ShowMode::kMinimizedNoActivate
+        game.window->SetOuterPosition(120, 80);
+        game.window->Show(c.minimised ? platform::ShowMode::kMinimizedNoActivate
                                  : platform::ShowMode::kNormal);
-        MainWindow.m_hWnd = hMainWnd = reinterpret_cast<intptr_t>(window.get());
+        MainWindow.m_hWnd = hMainWnd = reinterpret_cast<intptr_t>(game.window.get());
         DrainPosts();
 
         Send(platform::WM_CLOSE);

@@ -12,6 +12,7 @@
 
 #include "app/frame_globals.h"
 #include "app/game_window.h"
+#include "app/headless_game_window.h"
 #include "data/ini_config.h"
 #include "foundation/worker_thread.h"
 #include "media/sound/bgm_manager.h"
@@ -111,35 +112,22 @@ TEST_F(EventMusicTest, AnEventsTuneServedAfterTheThreadEndedStillStartsFromTheBe
 class ShutDownTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetFrameGlobals();
+        ASSERT_TRUE(game.Open());
         IniConfig[kIniWindowMode] = 0;
         StartMusic(folder.path(), {"Title.ogg"});
-        platform::ResetWindowMailbox();
-        platform::OpenWindowMailbox(&MainWndProc);
-        platform::WindowOptions options;
-        options.headless = true;
-        window = platform::DisplayWindow::Create(options);
-        ASSERT_TRUE(window);
-        g_pDisplayWindow = window.get();
-        MainWindow.m_hWnd = hMainWnd = reinterpret_cast<intptr_t>(window.get());
         SceneMgr.m_nScene = kTitleScene;
         ASSERT_EQ(Bgm.Play(0, 0, 0, 1), 1);
     }
     void TearDown() override {
-        thEvent.ForgetExitForGood();
         thGame.Exit();
         thEvent.Exit();
         StopMusic();
-        g_pDisplayWindow = nullptr;
-        window.reset();
-        MainWindow.m_hWnd = 0;
-        platform::ResetWindowMailbox();
-        ResetFrameGlobals();
+        game.Close();
     }
     void Close() { MainWindow.HandleMessage({platform::WM_CLOSE, 0, 0}); }
 
     TempFolder folder;
-    std::unique_ptr<platform::DisplayWindow> window;
+    HeadlessGameWindow game;
 };
 
 TEST_F(ShutDownTest, AMusicRequestAnsweredWhileTheWorkersEndPlaysNothing) {
